@@ -1,0 +1,1 @@
+#include "EndeForm.h"

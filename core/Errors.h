@@ -1,0 +1,20 @@
+#pragma once
+
+#include <stdexcept>
+#include <string>
+
+namespace nachtwerk {
+
+// An error that ends the operation where it arises; the event dispatcher
+// shows it in an error box and the program goes on with the next event.
+class NachtwerkError : public std::runtime_error {
+public:
+    using std::runtime_error::runtime_error;
+};
+
+// "'%s' ist kein gültiger Integerwert"
+NachtwerkError notAnInteger(const std::string& text);
+// "In %s kann nicht geschrieben werden"
+NachtwerkError cannotWrite(const std::string& path);
+
+}  // namespace nachtwerk

@@ -1,0 +1,123 @@
+#pragma once
+
+#include <string>
+
+#include "Choices.h"
+#include "Controls.h"
+#include "RadioGroup.h"
+#include "Services.h"
+#include "SpinEdit.h"
+#include "TrayIcon.h"
+#include "WindowTimer.h"
+
+namespace nachtwerk {
+
+class TAboutBox;
+class TEndeForm;
+
+// The main window: it owns the whole schedule state as plain control values,
+// and its handlers are the program's behaviour. The view shows these values
+// and passes input back as calls to the handlers.
+class TMainForm {
+public:
+    explicit TMainForm(const Services& services);
+    TMainForm(const TMainForm&) = delete;
+    TMainForm& operator=(const TMainForm&) = delete;
+
+    // Wired by start-up once the other two windows exist.
+    void setAboutBox(TAboutBox& aboutBox) { aboutBox_ = &aboutBox; }
+    void setEndeForm(TEndeForm& endeForm) { endeForm_ = &endeForm; }
+
+    // --- Controls (names as in the window's layout) ---
+    WindowState window;  // caption "Nachtwerk 3.0"
+
+    Label Label1;  // clock: "18:05:09 Uhr"
+    Label Label2;  // clock: "24.12.2025"
+
+    GroupBox grZeit{" Ausschalt-Zeit ", true};
+    DateField dtKalender;
+    SpinEdit spStunde{0, 23, 2, "15"};
+    SpinEdit spMinute{0, 59, 2, "15"};
+    GroupBox grCountdown{"Countdown", false};
+    SpinEdit spCountdown{1, 1439, 4, "1"};
+
+    RadioButton aus{"Aus", "Ausschalten"};
+    RadioButton stby{"Stby", "Standby"};
+    RadioButton ruhe{"Ruhezust.", "Ruhezustand"};
+    RadioButton weckerRB{"Wecker", "Wecker"};
+    RadioButton programmRB{"Programm", "Programm starten"};
+    RadioGroup actionGroup;
+
+    RadioButton rbZeit{"Zeit", ""};
+    RadioButton rbDayly{"t\xC3\xA4gl.", ""};
+    RadioButton rbCountdown{"Countdown", ""};
+    RadioGroup modeGroup;
+
+    Label Label7{"Label7", false};  // the program to start; never shown
+    WavePlayer Waveplayer;
+    OpenDialogState OpenDialog;
+
+    ProgressBar prCountdown;
+    TrayIcon abfTrayIcon;
+
+    WindowTimer Timer;        // clock, 1000 ms, always running
+    WindowTimer tmSekunden;   // seconds, 1000 ms
+    WindowTimer tmCountdown;  // poll: 500 / 100 / 60000 ms by mode
+
+    // Set when the main window is closed: the program ends.
+    bool closeRequested = false;
+
+    // --- Choices read from the radio buttons ---
+    ScheduleMode scheduleMode() const;
+    ExpiryAction expiryAction() const;
+    bool armed() const { return tmSekunden.enabled() && tmCountdown.enabled(); }
+
+    // --- Schedule state and mode panels ---
+    void FormCreate();
+    void rbZeitClick();
+    void rbDaylyClick();
+    void rbCountdownClick();
+    void dtKalenderCloseUp();
+    void spCountdownKeyPress(char& key);
+    void spCountdownChange();
+    void spStundeChange();
+
+    // --- Arming and disarming ---
+    void btOKClick();
+    void btStopClick();
+
+    // --- Ticks ---
+    void TimerTimer();
+    void tmSekundenTimer();
+    void tmCountdownTimer();
+    void Countdown();
+
+    // --- Settings file ---
+    void IniFileLaden();
+    void IniFileSpeichern();
+    // The settings file's full path, worked out anew for every load and save.
+    std::string settingsPath() const;
+
+    // --- Sound and program selection ---
+    void Image1Click();
+    void weckerRBClick();
+    void programmRBClick();
+
+    // --- Shell: buttons, tray icon and its menu ---
+    void btInfoClick();
+    void btBeendenClick();
+    void abfTrayIconClick();
+    void ffnen1Click();
+    void startClick();
+
+    const Services& services() const { return services_; }
+
+private:
+    void fire();
+
+    const Services& services_;
+    TAboutBox* aboutBox_ = nullptr;
+    TEndeForm* endeForm_ = nullptr;
+};
+
+}  // namespace nachtwerk

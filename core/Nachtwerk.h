@@ -1,0 +1,27 @@
+#pragma once
+
+#include "AboutBox.h"
+#include "EndeForm.h"
+#include "EventDispatcher.h"
+#include "MainForm.h"
+#include "Services.h"
+
+namespace nachtwerk {
+
+// The program's three windows, created in start-up order: the main window
+// (whose creation loads the settings), the about window, the warning window.
+class Nachtwerk {
+public:
+    explicit Nachtwerk(const Services& services);
+
+    // Runs one event through the error dispatcher.
+    void dispatch(const std::function<void()>& event) const { dispatcher.dispatch(event); }
+
+    const Services services;
+    EventDispatcher dispatcher;
+    TMainForm MainForm;
+    TAboutBox AboutBox;
+    TEndeForm EndeForm;
+};
+
+}  // namespace nachtwerk

@@ -1,0 +1,28 @@
+#pragma once
+
+#include "FixedEnvironment.h"
+#include "RecordingActions.h"
+#include "RecordingMessageBoxes.h"
+#include "ScriptedFileDialog.h"
+#include "Services.h"
+#include "VirtualTime.h"
+
+namespace nachtwerk {
+
+// Every service in memory, in virtual time, for the core's tests.
+struct FakeServices {
+    explicit FakeServices(VirtualTime startTime) : time(startTime) {}
+
+    VirtualTime time;
+    RecordingMessageBoxes messageBoxes;
+    ScriptedFileDialog fileDialog;
+    FixedScreen screen;
+    FixedProgramLocation programLocation;
+    RecordingActions actions;
+
+    Services services() {
+        return Services{time, time, messageBoxes, fileDialog, screen, programLocation, actions, actions, actions};
+    }
+};
+
+}  // namespace nachtwerk
