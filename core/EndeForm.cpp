@@ -14,4 +14,5 @@ void TEndeForm::FormPaint() {}
 void TEndeForm::tmZeitTimer() {}
 void TEndeForm::Timer1Timer() {}
 void TEndeForm::BitBtn1Click() {}
+void TEndeForm::stopWarning() {}
 }  // namespace nachtwerk

@@ -39,6 +39,10 @@ public:
     void Timer1Timer();
     void BitBtn1Click();
 
+    // Stop pressed while the warning counts: the warning ends, no action runs.
+    // Called by the main window's btStopClick; harmless when not counting.
+    void stopWarning();
+
 private:
     const Services& services_;
     TMainForm& mainForm_;
