@@ -1,0 +1,19 @@
+#pragma once
+
+#include "Opener.h"
+
+namespace nachtwerk {
+
+// Starts the chosen program, or opens a document or address with the
+// desktop's default handler (xdg-open). The path is one file name, however
+// it looks: it never passes through a shell and is never split.
+class DesktopOpener : public Opener {
+public:
+    // An executable file is started detached, without arguments, so it runs
+    // on after Nachtwerk ends; any other existing file goes to its default
+    // handler; an empty or missing path starts nothing.
+    void startProgram(const std::string& path) override;
+    void openAddress(const std::string& address) override;
+};
+
+}  // namespace nachtwerk

@@ -1,0 +1,150 @@
+#include "PulseAlarmPlayer.h"
+
+#include <pulse/context.h>
+#include <pulse/mainloop.h>
+#include <pulse/operation.h>
+#include <pulse/sample.h>
+#include <pulse/stream.h>
+#include <sndfile.h>
+
+#include <memory>
+#include <vector>
+
+namespace nachtwerk {
+
+namespace {
+
+struct SoundFileCloser {
+    void operator()(SNDFILE* file) const { sf_close(file); }
+};
+using SoundFile = std::unique_ptr<SNDFILE, SoundFileCloser>;
+
+// Frames read from the file per write; the server asks for more as it plays.
+constexpr sf_count_t framesPerChunk = 4096;
+
+bool ended(pa_context_state_t state) { return state == PA_CONTEXT_FAILED || state == PA_CONTEXT_TERMINATED; }
+bool ended(pa_stream_state_t state) { return state == PA_STREAM_FAILED || state == PA_STREAM_TERMINATED; }
+
+}  // namespace
+
+PulseAlarmPlayer::PulseAlarmPlayer(AlarmSoundLookup lookup) : lookup_(std::move(lookup)), worker_([this] { run(); }) {}
+
+PulseAlarmPlayer::~PulseAlarmPlayer() {
+    {
+        std::lock_guard lock(mutex_);
+        stopping_ = true;
+        if (currentLoop_) pa_mainloop_wakeup(currentLoop_);
+    }
+    requested_.notify_one();
+    worker_.join();
+}
+
+void PulseAlarmPlayer::play(const std::string& fileName) {
+    {
+        std::lock_guard lock(mutex_);
+        pending_ = fileName;
+        if (currentLoop_) pa_mainloop_wakeup(currentLoop_);
+    }
+    requested_.notify_one();
+}
+
+bool PulseAlarmPlayer::interrupted() {
+    std::lock_guard lock(mutex_);
+    return stopping_ || pending_.has_value();
+}
+
+void PulseAlarmPlayer::setCurrentLoop(pa_mainloop* loop) {
+    std::lock_guard lock(mutex_);
+    currentLoop_ = loop;
+}
+
+void PulseAlarmPlayer::run() {
+    for (;;) {
+        std::string name;
+        {
+            std::unique_lock lock(mutex_);
+            requested_.wait(lock, [this] { return stopping_ || pending_.has_value(); });
+            if (stopping_) return;
+            name = std::move(*pending_);
+            pending_.reset();
+        }
+        const std::string path = lookup_.resolve(name);
+        if (!path.empty()) playFile(path);
+    }
+}
+
+void PulseAlarmPlayer::playFile(const std::string& path) {
+    SF_INFO info{};
+    SoundFile file(sf_open(path.c_str(), SFM_READ, &info));
+    if (!file || info.frames <= 0 || info.channels <= 0 || info.channels > static_cast<int>(PA_CHANNELS_MAX) || info.samplerate <= 0 ||
+        static_cast<unsigned>(info.samplerate) > PA_RATE_MAX)
+        return;
+
+    const pa_sample_spec spec{PA_SAMPLE_FLOAT32NE, static_cast<uint32_t>(info.samplerate),
+                              static_cast<uint8_t>(info.channels)};
+    pa_channel_map channels;
+    pa_channel_map_init_extend(&channels, spec.channels, PA_CHANNEL_MAP_DEFAULT);
+    const size_t frameBytes = pa_frame_size(&spec);
+    std::vector<float> buffer(static_cast<size_t>(framesPerChunk) * spec.channels);
+
+    pa_mainloop* loop = pa_mainloop_new();
+    setCurrentLoop(loop);
+    pa_context* context = pa_context_new(pa_mainloop_get_api(loop), "Nachtwerk");
+    pa_stream* stream = nullptr;
+    pa_operation* drain = nullptr;
+    bool endOfFile = false;
+
+    // No autospawn: without a running server the alarm is silent at once
+    // rather than starting a sound server of our own.
+    if (context && pa_context_connect(context, nullptr, PA_CONTEXT_NOAUTOSPAWN, nullptr) >= 0) {
+        while (!interrupted() && pa_mainloop_iterate(loop, 1, nullptr) >= 0) {
+            const pa_context_state_t contextState = pa_context_get_state(context);
+            if (ended(contextState)) break;
+            if (contextState != PA_CONTEXT_READY) continue;
+
+            if (!stream) {
+                stream = pa_stream_new(context, "Nachtwerk Wecker", &spec, &channels);
+                if (!stream || pa_stream_connect_playback(stream, nullptr, nullptr, PA_STREAM_NOFLAGS, nullptr, nullptr) < 0)
+                    break;
+                continue;
+            }
+            const pa_stream_state_t streamState = pa_stream_get_state(stream);
+            if (ended(streamState)) break;
+            if (streamState != PA_STREAM_READY) continue;
+
+            size_t writable = pa_stream_writable_size(stream);
+            while (!endOfFile && writable >= frameBytes) {
+                const sf_count_t wanted = std::min<sf_count_t>(framesPerChunk, writable / frameBytes);
+                const sf_count_t read = sf_readf_float(file.get(), buffer.data(), wanted);
+                if (read <= 0) {
+                    endOfFile = true;
+                    break;
+                }
+                const size_t bytes = static_cast<size_t>(read) * frameBytes;
+                if (pa_stream_write(stream, buffer.data(), bytes, nullptr, 0, PA_SEEK_RELATIVE) < 0) {
+                    endOfFile = true;
+                    break;
+                }
+                writable -= bytes;
+            }
+            // Draining plays what the server holds to the last sample before
+            // the stream closes; closing at once would cut off the tail.
+            if (endOfFile && !drain) drain = pa_stream_drain(stream, nullptr, nullptr);
+            if (endOfFile && (!drain || pa_operation_get_state(drain) != PA_OPERATION_RUNNING)) break;
+        }
+    }
+
+    if (drain) pa_operation_unref(drain);
+    if (stream) {
+        pa_stream_disconnect(stream);
+        pa_stream_unref(stream);
+    }
+    if (context) {
+        pa_context_disconnect(context);
+        pa_context_unref(context);
+    }
+    setCurrentLoop(nullptr);
+    pa_mainloop_free(loop);
+}
+
+}  // namespace nachtwerk
