@@ -113,7 +113,23 @@ public:
     const Services& services() const { return services_; }
 
 private:
+    struct HourMinute {
+        int hour;
+        int minute;
+    };
+
     void fire();
+    // Hour and minute read from the clock's time text, as the rules read them.
+    HourMinute clockHourMinute() const;
+    // The tooltip that arming sets for the chosen mode.
+    std::string armingHint() const;
+    // The moment of a Zeit schedule as a time of day, from the fields read and clamped.
+    int momentOfDay() const;
+    // Last minute of a schedule: the seconds left in the tooltip, the clock-face picture.
+    void showRemainingSeconds(int remainingSeconds);
+    // Seconds tick of a schedule by hour and minute, within the set hour.
+    void showTimeToMoment(const HourMinute& now, int remainingSeconds);
+    std::string messageTitle() const;
 
     const Services& services_;
     TAboutBox* aboutBox_ = nullptr;

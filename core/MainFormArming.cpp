@@ -1,1 +1,130 @@
+#include "Calendar.h"
+#include "EndeForm.h"
 #include "MainForm.h"
+
+namespace nachtwerk {
+
+namespace {
+
+const char* const idleHint = "Nachtwerk nicht aktiv";
+
+// A one-digit minute gets its leading zero in the tooltip: 7:05, not 7:5.
+std::string minuteText(const std::string& text) { return text.size() == 1 ? "0" + text : text; }
+
+}  // namespace
+
+std::string TMainForm::armingHint() const {
+    switch (scheduleMode()) {
+        case ScheduleMode::Zeit:
+            return "Abschalten am: " + shortDateText(dtKalender.day) + " um " + spStunde.text() + ":" +
+                   minuteText(spMinute.text()) + " Uhr";
+        case ScheduleMode::Taeglich:
+            return "Abschalten um: " + spStunde.text() + ":" + minuteText(spMinute.text()) + " Uhr";
+        case ScheduleMode::Countdown:
+            return "Restzeit: " + spCountdown.text() + " Minuten";
+    }
+    return {};
+}
+
+int TMainForm::momentOfDay() const { return millisecondOfDay(spStunde.clampedValue(), spMinute.clampedValue()); }
+
+void TMainForm::btOKClick() {
+    // What a rejected moment puts back.
+    struct Shown {
+        RadioButton& button;
+        bool visible;
+    };
+    const bool wasArmed = armed();
+    const Shown hideable[] = {{rbZeit, rbZeit.visible}, {rbDayly, rbDayly.visible},
+                              {rbCountdown, rbCountdown.visible}, {aus, aus.visible},
+                              {stby, stby.visible}, {ruhe, ruhe.visible}};
+    const std::string hintBefore = abfTrayIcon.hint();
+
+    // Arming reads the fields as leaving them would: values outside the
+    // limits are written back clamped. An emptied countdown ("0") keeps its
+    // own rule below and becomes a full hour.
+    spStunde.focusLost();
+    spMinute.focusLost();
+    if (spCountdown.text() != "0") spCountdown.focusLost();
+
+    const ScheduleMode mode = scheduleMode();
+    switch (mode) {
+        case ScheduleMode::Zeit:
+            rbCountdown.visible = false;
+            rbDayly.visible = false;
+            tmCountdown.setInterval(500);
+            break;
+        case ScheduleMode::Taeglich:
+            rbCountdown.visible = false;
+            rbZeit.visible = false;
+            tmCountdown.setInterval(100);
+            break;
+        case ScheduleMode::Countdown:
+            rbDayly.visible = false;
+            rbZeit.visible = false;
+            tmCountdown.setInterval(60000);
+            break;
+    }
+    abfTrayIcon.setHint(armingHint());
+
+    switch (expiryAction()) {
+        case ExpiryAction::Ausschalten:
+            stby.visible = false;
+            ruhe.visible = false;
+            break;
+        case ExpiryAction::Standby:
+            aus.visible = false;
+            ruhe.visible = false;
+            break;
+        case ExpiryAction::Ruhezustand:
+            stby.visible = false;
+            aus.visible = false;
+            break;
+        case ExpiryAction::Wecker:
+        case ExpiryAction::Programm:
+            break;
+    }
+
+    const int moment = momentOfDay();
+    const long momentDay = dayNumber(dtKalender.day);
+
+    // The tooltip keeps "0" until the first seconds tick shows the hour.
+    if (mode == ScheduleMode::Countdown && spCountdown.text() == "0") spCountdown.setText("60");
+
+    if (mode == ScheduleMode::Zeit) {
+        const LocalDateTime now = services_.clock.now();
+        const long today = dayNumber(now.date);
+        // A day before today is past whatever the hour: it could never fire.
+        const bool past = momentDay < today || (momentDay == today && moment < now.millisecondOfDay);
+        if (past) {
+            services_.messageBoxes.showMessage(messageTitle(), "Die Zeit liegt in der Vergangenheit");
+            const HourMinute clock = clockHourMinute();
+            spStunde.setValue(clock.hour);
+            spMinute.setValue(clock.minute);
+            // The window stays open for the correction and shows what it showed
+            // before OK; a schedule already armed runs on untouched.
+            for (const Shown& shown : hideable) shown.button.visible = wasArmed ? shown.visible : true;
+            abfTrayIcon.setHint(hintBefore);
+            IniFileSpeichern();
+            return;
+        }
+    }
+
+    tmCountdown.setEnabled(true);
+    tmSekunden.setEnabled(true);
+    IniFileSpeichern();
+    window.visible = false;
+    abfTrayIcon.setImageIndex(1);
+}
+
+void TMainForm::btStopClick() {
+    if (endeForm_) endeForm_->stopWarning();
+    for (RadioButton* button : {&rbZeit, &rbDayly, &rbCountdown, &aus, &stby, &ruhe}) button->visible = true;
+    tmCountdown.setEnabled(false);
+    tmSekunden.setEnabled(false);
+    prCountdown.position = 0;
+    abfTrayIcon.setImageIndex(0);
+    abfTrayIcon.setHint(idleHint);
+}
+
+}  // namespace nachtwerk

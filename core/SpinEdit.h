@@ -6,7 +6,8 @@
 
 namespace nachtwerk {
 
-// Where typing and pasting go in the field's text (byte offsets).
+// Where typing and pasting go in the field's text (byte offsets into the
+// UTF-8 text; the maximum length counts characters).
 struct EditPosition {
     std::size_t cursor = 0;
     std::size_t selectionLength = 0;  // the selection starts at cursor
@@ -30,6 +31,8 @@ public:
 
     // The text as a decimal whole number, unclamped; the minimum when it is none.
     int value() const;
+    // The value read as above, brought within the limits: what a schedule counts with.
+    int clampedValue() const;
     // Clamps into the limits and writes the decimal text without leading zeros.
     void setValue(int value);
 
@@ -48,7 +51,8 @@ public:
     std::function<void()> onChange;
 
 private:
-    void insert(const std::string& piece, EditPosition& position);
+    // Replaces the selection by what fits of the piece; false when nothing fits.
+    bool insert(const std::string& piece, EditPosition& position);
 
     int minimum_;
     int maximum_;
