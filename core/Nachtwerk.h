@@ -14,6 +14,9 @@ class Nachtwerk {
 public:
     explicit Nachtwerk(const Services& services);
 
+    // Shows the main window; the view calls it just before the event loop.
+    void start();
+
     // Runs one event through the error dispatcher.
     void dispatch(const std::function<void()>& event) const { dispatcher.dispatch(event); }
 
