@@ -1,0 +1,54 @@
+#include "TrayIconView.h"
+
+#include <QString>
+#include <utility>
+
+TrayIconView::TrayIconView(nachtwerk::Nachtwerk& program, std::function<void()> afterEvent, QObject* parent)
+    : QObject(parent), program_(program), afterEvent_(std::move(afterEvent)) {
+    // Plain entries: no default item, no shortcuts, no pictures, always enabled.
+    connect(menu_.addAction(QStringLiteral("Öffnen")), &QAction::triggered, this,
+            [this] { run(&nachtwerk::TMainForm::ffnen1Click); });
+    connect(menu_.addAction(QStringLiteral("Start")), &QAction::triggered, this,
+            [this] { run(&nachtwerk::TMainForm::btOKClick); });
+    connect(menu_.addAction(QStringLiteral("Stop")), &QAction::triggered, this,
+            [this] { run(&nachtwerk::TMainForm::btStopClick); });
+    connect(menu_.addAction(QStringLiteral("Beenden")), &QAction::triggered, this,
+            [this] { run(&nachtwerk::TMainForm::startClick); });
+
+    connect(&trayIcon_, &QSystemTrayIcon::activated, this, &TrayIconView::onActivated);
+    trayIcon_.setContextMenu(&menu_);
+
+    const nachtwerk::TrayIcon& state = program_.MainForm.abfTrayIcon;
+    trayIcon_.setToolTip(QString::fromStdString(state.hint()));
+    trayIcon_.setIcon(pictures_.icon(state.imageIndex()));
+    sentHintRevision_ = state.hintRevision();
+    sentImageRevision_ = state.imageRevision();
+    // The icon stays in the notification area until the program ends.
+    trayIcon_.show();
+}
+
+TrayIconView::~TrayIconView() { trayIcon_.hide(); }
+
+void TrayIconView::sync() {
+    const nachtwerk::TrayIcon& state = program_.MainForm.abfTrayIcon;
+    if (state.hintRevision() != sentHintRevision_) {
+        sentHintRevision_ = state.hintRevision();
+        trayIcon_.setToolTip(QString::fromStdString(state.hint()));
+    }
+    if (state.imageRevision() != sentImageRevision_) {
+        sentImageRevision_ = state.imageRevision();
+        trayIcon_.setIcon(pictures_.icon(state.imageIndex()));
+    }
+}
+
+void TrayIconView::onActivated(QSystemTrayIcon::ActivationReason reason) {
+    // A double click's first press has already come as a Trigger; the second
+    // only shows the window again. Qt opens the menu on Context by itself.
+    if (reason == QSystemTrayIcon::Trigger || reason == QSystemTrayIcon::DoubleClick)
+        run(&nachtwerk::TMainForm::abfTrayIconClick);
+}
+
+void TrayIconView::run(void (nachtwerk::TMainForm::*handler)()) {
+    program_.dispatch([this, handler] { (program_.MainForm.*handler)(); });
+    if (afterEvent_) afterEvent_();
+}

@@ -1,0 +1,318 @@
+"""A private desktop for one end-to-end test of the real program.
+
+Each session has its own X server (Xvfb, display chosen by the server
+itself), a window manager, a session bus with our StatusNotifierWatcher and
+the accessibility bus, and a private system bus with a mock logind. The
+program runs from a copy in a temporary folder so that its settings file is
+written there. Nothing here talks to the machine's own buses.
+"""
+import json
+import os
+import shutil
+import signal
+import subprocess
+import tempfile
+import time
+
+import dbus
+
+HERE = os.path.dirname(os.path.abspath(__file__))
+PYTHON = "/usr/bin/python3"
+LOGIND = "org.freedesktop.login1"
+LOGIND_PATH = "/org/freedesktop/login1"
+POWER_REQUESTS = {"PowerOff", "Reboot", "Suspend", "Hibernate", "HybridSleep", "SuspendThenHibernate", "Halt"}
+
+SYSTEM_BUS_CONFIG = """<!DOCTYPE busconfig PUBLIC "-//freedesktop//DTD D-Bus Bus Configuration 1.0//EN"
+ "http://www.freedesktop.org/standards/dbus/1.0/busconfig.dtd">
+<busconfig>
+  <listen>unix:path={socket}</listen>
+  <auth>EXTERNAL</auth>
+  <policy context="default">
+    <allow user="*"/>
+    <allow own="*"/>
+    <allow send_destination="*" eavesdrop="true"/>
+    <allow eavesdrop="true"/>
+  </policy>
+</busconfig>
+"""
+
+
+class SessionError(Exception):
+    pass
+
+
+def wait_for(condition, timeout, what, interval=0.1):
+    """Polls condition until it returns something true; fails after timeout seconds."""
+    deadline = time.monotonic() + timeout
+    last_error = None
+    while True:
+        try:
+            result = condition()
+            if result:
+                return result
+        except dbus.DBusException as error:
+            last_error = error
+        if time.monotonic() > deadline:
+            raise SessionError("timed out after %ss waiting for %s%s" % (
+                timeout, what, "" if last_error is None else " (last error: %s)" % last_error))
+        time.sleep(interval)
+
+
+class DesktopSession:
+    def __init__(self, program, name="e2e"):
+        self.program_source = os.path.realpath(program)
+        self.folder = tempfile.mkdtemp(prefix="nachtwerk-%s-" % name)
+        self.processes = []  # (name, Popen), stopped in reverse order
+        self.program = None
+        self.program_log = os.path.join(self.folder, "program.log")
+
+    # --- set-up and tear-down ---
+
+    def __enter__(self):
+        try:
+            self._start()
+        except BaseException:
+            self.close()
+            raise
+        return self
+
+    def __exit__(self, *exc):
+        self.close()
+        return False
+
+    def _spawn(self, name, args, env, **kwargs):
+        log = open(os.path.join(self.folder, name + ".log"), "wb")
+        kwargs.setdefault("stdout", log)
+        process = subprocess.Popen(args, env=env, stderr=log, start_new_session=True, **kwargs)
+        self.processes.append((name, process))
+        return process
+
+    def _start(self):
+        self.runtime = os.path.join(self.folder, "runtime")
+        self.home = os.path.join(self.folder, "home")
+        os.makedirs(self.runtime, mode=0o700)
+        os.makedirs(self.home)
+        self.base_env = {
+            "PATH": "/usr/local/bin:/usr/bin:/bin",
+            "HOME": self.home,
+            "XDG_RUNTIME_DIR": self.runtime,
+            "XDG_CONFIG_HOME": os.path.join(self.home, ".config"),
+            "LANG": "C.UTF-8",
+        }
+        for passed in ("ASAN_OPTIONS", "UBSAN_OPTIONS", "LD_LIBRARY_PATH"):
+            if passed in os.environ:
+                self.base_env[passed] = os.environ[passed]
+
+        self._start_x_server()
+        self.session_bus_address = self._start_bus("session-bus", ["--session"])
+        self.base_env["DBUS_SESSION_BUS_ADDRESS"] = self.session_bus_address
+        self.session_bus = dbus.bus.BusConnection(self.session_bus_address)
+        self._start_system_bus()
+
+        self._spawn("openbox", ["openbox", "--sm-disable"], self.base_env)
+        watcher = self._spawn("watcher", [PYTHON, os.path.join(HERE, "status_notifier_watcher.py")],
+                              self.base_env, stdout=subprocess.PIPE)
+        if watcher.stdout.readline().strip() != b"ready":
+            raise SessionError("the StatusNotifierWatcher did not start")
+        self._spawn("accessibility-bus", ["/usr/libexec/at-spi-bus-launcher", "--launch-immediately"],
+                    self.base_env)
+        wait_for(lambda: self.session_bus.name_has_owner("org.a11y.Bus"), 30, "the accessibility bus")
+        wait_for(lambda: self._window_manager_running(), 30, "the window manager")
+
+        self.app_folder = os.path.join(self.folder, "app")
+        os.makedirs(self.app_folder)
+        self.executable = os.path.join(self.app_folder, os.path.basename(self.program_source))
+        # A copy, not a link: the settings file goes beside the real path.
+        shutil.copy2(self.program_source, self.executable)
+
+    def _start_x_server(self):
+        read_end, write_end = os.pipe()
+        self._spawn("xvfb", ["Xvfb", "-displayfd", str(write_end), "-screen", "0", "1024x768x24",
+                             "-nolisten", "tcp", "-noreset"], self.base_env, pass_fds=(write_end,))
+        os.close(write_end)
+        with os.fdopen(read_end, "rb") as pipe:
+            number = pipe.readline().strip()
+        if not number:
+            raise SessionError("Xvfb did not tell its display")
+        self.display = ":" + number.decode()
+        self.base_env["DISPLAY"] = self.display
+
+    def _start_bus(self, name, config_args):
+        bus = self._spawn(name, ["dbus-daemon", "--nofork", "--print-address=1"] + config_args,
+                          self.base_env, stdout=subprocess.PIPE)
+        address = bus.stdout.readline().decode().strip()
+        if not address:
+            raise SessionError("%s did not start" % name)
+        return address
+
+    def _start_system_bus(self):
+        socket = os.path.join(self.folder, "system_bus_socket")
+        config = os.path.join(self.folder, "system-bus.conf")
+        with open(config, "w") as file:
+            file.write(SYSTEM_BUS_CONFIG.format(socket=socket))
+        self.system_bus_address = self._start_bus("system-bus", ["--config-file=" + config])
+        if not self.system_bus_address.startswith("unix:path=" + socket):
+            raise SessionError("the private system bus listens elsewhere: " + self.system_bus_address)
+        self.system_bus = dbus.bus.BusConnection(self.system_bus_address)
+        env = dict(self.base_env, DBUS_SYSTEM_BUS_ADDRESS=self.system_bus_address)
+        self._spawn("mock-logind", [PYTHON, "-m", "dbusmock", "--template", "logind"], env)
+        wait_for(lambda: self.system_bus.name_has_owner(LOGIND), 30, "the mock logind")
+
+    def _window_manager_running(self):
+        result = subprocess.run(["xprop", "-root", "_NET_SUPPORTING_WM_CHECK"], env=self.base_env,
+                                capture_output=True, text=True)
+        return "window id" in result.stdout
+
+    def close(self):
+        if self.program is not None and self.program.poll() is None:
+            self.program.terminate()
+            try:
+                self.program.wait(10)
+            except subprocess.TimeoutExpired:
+                self.program.kill()
+        for _, process in reversed(self.processes):
+            if process.poll() is None:
+                try:
+                    os.killpg(process.pid, signal.SIGTERM)
+                    process.wait(10)
+                except (ProcessLookupError, subprocess.TimeoutExpired):
+                    os.killpg(process.pid, signal.SIGKILL)
+        self.processes.clear()
+        if os.environ.get("NACHTWERK_E2E_KEEP"):
+            print("session folder kept:", self.folder)
+        else:
+            shutil.rmtree(self.folder, ignore_errors=True)
+
+    # --- the program ---
+
+    def program_environment(self):
+        env = dict(self.base_env,
+                   DBUS_SYSTEM_BUS_ADDRESS=self.system_bus_address,
+                   QT_QPA_PLATFORM="xcb",
+                   QT_LINUX_ACCESSIBILITY_ALWAYS_ON="1")
+        # The program would make real power requests on any other bus.
+        if env["DBUS_SYSTEM_BUS_ADDRESS"] != self.system_bus_address or \
+                not self.system_bus_address.startswith("unix:path=" + self.folder + "/"):
+            raise SessionError("refusing to start the program outside the private system bus")
+        return env
+
+    def start_program(self):
+        log = open(self.program_log, "wb")
+        self.program = subprocess.Popen([self.executable], env=self.program_environment(),
+                                        cwd=self.app_folder, stdout=log, stderr=subprocess.STDOUT)
+        return self.program
+
+    def program_output(self):
+        with open(self.program_log, errors="replace") as file:
+            return file.read()
+
+    @property
+    def settings_file(self):
+        return os.path.join(self.app_folder, "Nachtwerk.ini")
+
+    # --- X windows and the keyboard ---
+
+    def xdotool(self, *args):
+        result = subprocess.run(["xdotool"] + [str(arg) for arg in args], env=self.base_env,
+                                capture_output=True, text=True, timeout=60)
+        return result.stdout.split()
+
+    def visible_windows(self, title):
+        """The program's shown windows with exactly this title."""
+        return self.xdotool("search", "--onlyvisible", "--pid", self.program.pid,
+                            "--name", "^%s$" % title.replace(".", "\\."))
+
+    def wait_for_window(self, title, timeout=30):
+        return wait_for(lambda: self.visible_windows(title), timeout, "the window " + title)[0]
+
+    def keys(self, *keys):
+        self.xdotool("key", "--clearmodifiers", "--delay", "80", *keys)
+
+    def type_text(self, text):
+        self.xdotool("type", "--clearmodifiers", "--delay", "80", text)
+
+    # --- the accessibility tree ---
+
+    def accessible_texts(self, title, timeout=10):
+        """The names of the labels in the program's window of that title, read over AT-SPI."""
+        result = subprocess.run([PYTHON, os.path.join(HERE, "accessible_texts.py"), title, str(timeout)],
+                                env=self.base_env, capture_output=True, text=True, timeout=timeout + 30)
+        if result.returncode != 0:
+            raise SessionError("reading the window %s over AT-SPI failed: %s" % (title, result.stderr))
+        return json.loads(result.stdout)
+
+    # --- the tray icon, as the panel sees it ---
+
+    def tray_items(self):
+        watcher = self.session_bus.get_object("org.kde.StatusNotifierWatcher", "/StatusNotifierWatcher")
+        return [str(item) for item in watcher.Get("org.kde.StatusNotifierWatcher", "RegisteredStatusNotifierItems",
+                                                  dbus_interface="org.freedesktop.DBus.Properties")]
+
+    def tray(self, timeout=30):
+        item = wait_for(self.tray_items, timeout, "the tray icon to register")[0]
+        return TrayItem(self.session_bus, item)
+
+    # --- the mock logind ---
+
+    def power_requests(self):
+        logind = self.system_bus.get_object(LOGIND, LOGIND_PATH)
+        calls = logind.GetCalls(dbus_interface="org.freedesktop.DBus.Mock")
+        return [(str(name), [arg for arg in args]) for _, name, args in calls if str(name) in POWER_REQUESTS]
+
+
+class TrayItem:
+    """A StatusNotifierItem read and clicked the way a panel does."""
+
+    ITEM = "org.kde.StatusNotifierItem"
+    MENU = "com.canonical.dbusmenu"
+
+    def __init__(self, bus, item):
+        service, path = item.split("/", 1)
+        self.object = bus.get_object(service, "/" + path)
+        self.bus = bus
+        self.service = service
+
+    def property(self, name):
+        return self.object.Get(self.ITEM, name, dbus_interface="org.freedesktop.DBus.Properties")
+
+    def tooltip(self):
+        # (icon name, icon pixmaps, title, text): Qt puts the tooltip into the title.
+        _, _, title, text = self.property("ToolTip")
+        return str(title or text)
+
+    def icon_pixmaps(self):
+        """The picture as (width, height) sizes that the item offers."""
+        return [(int(width), int(height)) for width, height, _ in self.property("IconPixmap")]
+
+    def icon_bytes(self, size):
+        for width, height, data in self.property("IconPixmap"):
+            if int(width) == size:
+                return bytes(data)
+        return None
+
+    def activate(self):
+        self.object.Activate(dbus.Int32(0), dbus.Int32(0), dbus_interface=self.ITEM)
+
+    def _menu(self):
+        return self.bus.get_object(self.service, str(self.property("Menu")))
+
+    def menu_entries(self):
+        """(id, label, enabled, properties) of the menu's top-level items, in order."""
+        menu = self._menu()
+        menu.AboutToShow(dbus.Int32(0), dbus_interface=self.MENU)
+        _, (_, _, children) = menu.GetLayout(dbus.Int32(0), dbus.Int32(-1), dbus.Array([], signature="s"),
+                                             dbus_interface=self.MENU)
+        entries = []
+        for child in children:
+            item_id, props, _ = child
+            entries.append((int(item_id), str(props.get("label", "")), bool(props.get("enabled", True)),
+                            {str(key): value for key, value in props.items()}))
+        return entries
+
+    def click(self, label):
+        for item_id, entry_label, _, _ in self.menu_entries():
+            if entry_label == label:
+                self._menu().Event(dbus.Int32(item_id), "clicked", dbus.Int32(0, variant_level=1),
+                                   dbus.UInt32(0), dbus_interface=self.MENU)
+                return
+        raise SessionError("the tray menu has no entry " + label)
