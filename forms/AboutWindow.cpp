@@ -1,0 +1,108 @@
+#include "AboutWindow.h"
+
+#include <QCloseEvent>
+#include <QGuiApplication>
+#include <QKeyEvent>
+#include <QMouseEvent>
+#include <QScreen>
+
+#include "ControlProjection.h"
+#include "Pictures.h"
+#include "ui_AboutBox.h"
+
+namespace nachtwerk {
+
+AboutWindow::AboutWindow(Nachtwerk& program, std::function<void()> afterEvent)
+    : QWidget(nullptr, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint |
+                           Qt::WindowStaysOnTopHint),
+      program_(program),
+      form_(program.AboutBox),
+      afterEvent_(std::move(afterEvent)),
+      ui_(std::make_unique<Ui::AboutBox>()) {
+    loadPictures();
+    ui_->setupUi(this);
+    setWindowIcon(programIcon());
+    setFixedSize(size());
+    ui_->Label1->setText(QString::fromUtf8(homePageAddress));
+    ui_->Label2->setText(QString::fromUtf8(contactAddress));
+    ui_->Label1->adjustSize();
+    ui_->Label2->adjustSize();
+    ui_->Label1->installEventFilter(this);
+    ui_->Label2->installEventFilter(this);
+
+    connect(ui_->OKButton, &QPushButton::clicked, this, [this] { runEvent([this] { form_.OKButtonClick(); }); });
+    // What the user types stays in the core's memo for the rest of the run.
+    connect(ui_->Memo1, &QPlainTextEdit::textChanged, this, [this] {
+        memoShown_ = ui_->Memo1->toPlainText().toStdString();
+        form_.Memo1 = memoShown_;
+    });
+    sync();
+}
+
+AboutWindow::~AboutWindow() = default;
+
+void AboutWindow::runEvent(const std::function<void()>& event) {
+    program_.dispatch(event);
+    if (afterEvent_) afterEvent_();
+}
+
+void AboutWindow::sync() {
+    if (form_.Memo1 != memoShown_) {
+        const QSignalBlocker blocker(ui_->Memo1);
+        memoShown_ = form_.Memo1;
+        ui_->Memo1->setPlainText(QString::fromStdString(memoShown_));
+    }
+    if (form_.window.visible && isHidden()) showWindow();
+    if (!form_.window.visible && !isHidden()) hide();
+    if (form_.window.activationRequests != shownActivations_) {
+        shownActivations_ = form_.window.activationRequests;
+        showWindow();
+        raise();
+        activateWindow();
+    }
+}
+
+void AboutWindow::showWindow() {
+    if (!placed_) {
+        // Centred the first time; afterwards it opens where it was last.
+        placed_ = true;
+        if (const QScreen* screen = QGuiApplication::primaryScreen()) {
+            const QRect area = screen->availableGeometry();
+            move(area.x() + (area.width() - width()) / 2, area.y() + (area.height() - height()) / 2);
+        }
+    }
+    show();
+    ui_->Memo1->setFocus();
+}
+
+void AboutWindow::keyPressEvent(QKeyEvent* event) {
+    // OK is the default button; the memo keeps Enter for its new lines.
+    if (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) {
+        ui_->OKButton->click();
+        return;
+    }
+    QWidget::keyPressEvent(event);
+}
+
+void AboutWindow::closeEvent(QCloseEvent* event) {
+    // The close box does what OK does: the core hides the window.
+    event->ignore();
+    runEvent([this] { form_.OKButtonClick(); });
+}
+
+bool AboutWindow::eventFilter(QObject* watched, QEvent* event) {
+    if (event->type() == QEvent::MouseButtonRelease &&
+        static_cast<QMouseEvent*>(event)->button() == Qt::LeftButton) {
+        if (watched == ui_->Label1) {
+            runEvent([this] { form_.Label1Click(); });
+            return true;
+        }
+        if (watched == ui_->Label2) {
+            runEvent([this] { form_.Label2Click(); });
+            return true;
+        }
+    }
+    return QWidget::eventFilter(watched, event);
+}
+
+}  // namespace nachtwerk

@@ -1,0 +1,45 @@
+#include "ControlProjection.h"
+
+#include <QLabel>
+#include <QRadioButton>
+#include <QSignalBlocker>
+#include <QString>
+
+namespace nachtwerk {
+
+void showVisible(QWidget& widget, bool visible) {
+    // isHidden, not isVisible: a child of a hidden group keeps its own flag.
+    if (widget.isHidden() == visible) widget.setVisible(visible);
+}
+
+void showText(QLabel& label, const std::string& text) {
+    const QString shown = QString::fromStdString(text);
+    if (label.text() != shown) label.setText(shown);
+}
+
+void showLabel(QLabel& label, const Label& value) {
+    showText(label, value.caption);
+    showVisible(label, value.visible);
+}
+
+void showToolTip(QWidget& widget, const std::string& hint) {
+    const QString shown = QString::fromStdString(hint);
+    if (widget.toolTip() != shown) widget.setToolTip(shown);
+}
+
+void showRadioButton(QRadioButton& button, const RadioButton& value, bool withToolTip) {
+    const QString caption = QString::fromStdString(value.caption);
+    if (button.text() != caption) button.setText(caption);
+    if (withToolTip) showToolTip(button, value.hint);
+    showVisible(button, value.visible);
+    if (button.isChecked() != value.chosen()) {
+        const QSignalBlocker blocker(button);
+        // An exclusive group refuses to clear its checked button by itself.
+        const bool exclusive = button.autoExclusive();
+        button.setAutoExclusive(false);
+        button.setChecked(value.chosen());
+        button.setAutoExclusive(exclusive);
+    }
+}
+
+}  // namespace nachtwerk

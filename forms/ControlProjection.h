@@ -1,0 +1,24 @@
+#pragma once
+
+#include <string>
+
+#include "Controls.h"
+
+class QAbstractButton;
+class QLabel;
+class QRadioButton;
+class QWidget;
+
+namespace nachtwerk {
+
+// Copies of the core's control values into widgets. Each writes only what
+// differs, so that a copy never repaints, and so never repaints in a loop.
+
+void showVisible(QWidget& widget, bool visible);
+void showText(QLabel& label, const std::string& text);
+void showLabel(QLabel& label, const Label& value);
+void showToolTip(QWidget& widget, const std::string& hint);
+// Caption, visible flag and chosen flag; the tooltip only where the button shows one.
+void showRadioButton(QRadioButton& button, const RadioButton& value, bool withToolTip);
+
+}  // namespace nachtwerk

@@ -1,0 +1,171 @@
+#include "MainWindow.h"
+
+#include <QCalendarWidget>
+#include <QCloseEvent>
+#include <QCoreApplication>
+#include <QKeyEvent>
+#include <QSignalBlocker>
+#include <QStyle>
+
+#include "ControlProjection.h"
+#include "Pictures.h"
+#include "ui_MainForm.h"
+
+namespace nachtwerk {
+
+namespace {
+
+QDate qtDate(const CalendarDay& day) { return QDate(day.year, day.month, day.day); }
+CalendarDay calendarDay(const QDate& date) { return CalendarDay{date.year(), date.month(), date.day()}; }
+
+}  // namespace
+
+MainWindow::MainWindow(Nachtwerk& program, std::function<void()> afterEvent)
+    : QWidget(nullptr, Qt::Tool | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint),
+      program_(program),
+      form_(program.MainForm),
+      afterEvent_(std::move(afterEvent)),
+      ui_(std::make_unique<Ui::MainForm>()) {
+    loadPictures();
+    ui_->setupUi(this);
+    setWindowIcon(programIcon());
+    setFixedSize(size());
+    // Shown first at this place on the screen, not centred.
+    move(727, 119);
+
+    ui_->btOK->setIcon(style()->standardIcon(QStyle::SP_DialogApplyButton));
+    ui_->btStop->setIcon(noEntryIcon());
+    ui_->btInfo->setIcon(style()->standardIcon(QStyle::SP_MessageBoxInformation));
+    ui_->Image1->setIcon(style()->standardIcon(QStyle::SP_DirOpenIcon));
+    for (QPushButton* button : {ui_->btOK, ui_->btStop, ui_->btInfo}) button->setIconSize(QSize(16, 16));
+
+    ui_->spStunde->bind(form_.spStunde, [this](const std::function<void()>& event) { runEvent(event); });
+    ui_->spMinute->bind(form_.spMinute, [this](const std::function<void()>& event) { runEvent(event); });
+    ui_->spCountdown->bind(form_.spCountdown, [this](const std::function<void()>& event) { runEvent(event); });
+
+    // The drop-down calendar's closing is the moment the chosen day is checked.
+    calendarPopup_ = ui_->dtKalender->calendarWidget()->window();
+    calendarPopup_->installEventFilter(this);
+
+    connectInput();
+    sync();
+}
+
+MainWindow::~MainWindow() = default;
+
+void MainWindow::runEvent(const std::function<void()>& event) {
+    program_.dispatch(event);
+    if (afterEvent_) afterEvent_();
+}
+
+void MainWindow::connectInput() {
+    Ui::MainForm& ui = *ui_;
+    connect(ui.dtKalender, &QDateEdit::dateChanged, this,
+            [this](const QDate& date) { runEvent([this, date] { form_.dtKalender.day = calendarDay(date); }); });
+
+    const auto chooseOnClick = [this](QRadioButton* widget, RadioGroup& group, RadioButton& button) {
+        connect(widget, &QRadioButton::clicked, this, [this, &group, &button] { runEvent([&] { group.choose(button); }); });
+    };
+    chooseOnClick(ui.aus, form_.actionGroup, form_.aus);
+    chooseOnClick(ui.stby, form_.actionGroup, form_.stby);
+    chooseOnClick(ui.ruhe, form_.actionGroup, form_.ruhe);
+    chooseOnClick(ui.weckerRB, form_.actionGroup, form_.weckerRB);
+    chooseOnClick(ui.programmRB, form_.actionGroup, form_.programmRB);
+    chooseOnClick(ui.rbZeit, form_.modeGroup, form_.rbZeit);
+    chooseOnClick(ui.rbDayly, form_.modeGroup, form_.rbDayly);
+    chooseOnClick(ui.rbCountdown, form_.modeGroup, form_.rbCountdown);
+
+    connect(ui.btOK, &QPushButton::clicked, this, [this] { runEvent([this] { form_.btOKClick(); }); });
+    connect(ui.btStop, &QPushButton::clicked, this, [this] { runEvent([this] { form_.btStopClick(); }); });
+    connect(ui.btInfo, &QPushButton::clicked, this, [this] { runEvent([this] { form_.btInfoClick(); }); });
+    connect(ui.btBeenden, &QPushButton::clicked, this, [this] { runEvent([this] { form_.btBeendenClick(); }); });
+    connect(ui.Image1, &QToolButton::clicked, this, [this] { runEvent([this] { form_.Image1Click(); }); });
+}
+
+void MainWindow::sync() {
+    Ui::MainForm& ui = *ui_;
+    showLabel(*ui.Label1, form_.Label1);
+    showLabel(*ui.Label2, form_.Label2);
+    ui.Label1->adjustSize();
+    ui.Label2->adjustSize();
+
+    if (ui.grZeit->title() != QString::fromStdString(form_.grZeit.caption)) {
+        ui.grZeit->setTitle(QString::fromStdString(form_.grZeit.caption));
+    }
+    showVisible(*ui.grZeit, form_.grZeit.visible);
+    if (ui.grCountdown->title() != QString::fromStdString(form_.grCountdown.caption)) {
+        ui.grCountdown->setTitle(QString::fromStdString(form_.grCountdown.caption));
+    }
+    showVisible(*ui.grCountdown, form_.grCountdown.visible);
+
+    {
+        const QSignalBlocker blocker(ui.dtKalender);
+        const QDate day = qtDate(form_.dtKalender.day);
+        if (ui.dtKalender->date() != day) ui.dtKalender->setDate(day);
+    }
+    showVisible(*ui.dtKalender, form_.dtKalender.visible);
+    ui.spStunde->showModelText();
+    ui.spMinute->showModelText();
+    ui.spCountdown->showModelText();
+
+    showRadioButton(*ui.aus, form_.aus, true);
+    showRadioButton(*ui.stby, form_.stby, true);
+    showRadioButton(*ui.ruhe, form_.ruhe, true);
+    showRadioButton(*ui.weckerRB, form_.weckerRB, true);
+    showRadioButton(*ui.programmRB, form_.programmRB, true);
+    showRadioButton(*ui.rbZeit, form_.rbZeit, false);
+    showRadioButton(*ui.rbDayly, form_.rbDayly, false);
+    showRadioButton(*ui.rbCountdown, form_.rbCountdown, false);
+    // Label7 holds the program to start and is never shown.
+    showText(*ui.Label7, form_.Label7.caption);
+
+    if (ui.prCountdown->minimum() != form_.prCountdown.minimum || ui.prCountdown->maximum() != form_.prCountdown.maximum) {
+        ui.prCountdown->setRange(form_.prCountdown.minimum, form_.prCountdown.maximum);
+    }
+    if (ui.prCountdown->value() != form_.prCountdown.position) ui.prCountdown->setValue(form_.prCountdown.position);
+
+    if (form_.window.visible && isHidden()) show();
+    if (!form_.window.visible && !isHidden()) hide();
+    if (form_.window.activationRequests != shownActivations_) {
+        shownActivations_ = form_.window.activationRequests;
+        show();
+        raise();
+        activateWindow();
+    }
+    if (form_.closeRequested) QCoreApplication::quit();
+}
+
+void MainWindow::keyPressEvent(QKeyEvent* event) {
+    // OK is the default button and Stop the cancel button: Enter and Esc
+    // reach them from any field that does not take the key itself.
+    switch (event->key()) {
+        case Qt::Key_Return:
+        case Qt::Key_Enter:
+            ui_->btOK->click();
+            return;
+        case Qt::Key_Escape:
+            ui_->btStop->click();
+            return;
+        default:
+            QWidget::keyPressEvent(event);
+    }
+}
+
+void MainWindow::closeEvent(QCloseEvent* event) {
+    // Closing the main window, by whatever means, ends the program at once.
+    event->accept();
+    QCoreApplication::quit();
+}
+
+bool MainWindow::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == calendarPopup_ && event->type() == QEvent::Hide) {
+        const QDate chosen = ui_->dtKalender->date();
+        runEvent([this, chosen] {
+            form_.dtKalender.day = calendarDay(chosen);
+            form_.dtKalenderCloseUp();
+        });
+    }
+    return QWidget::eventFilter(watched, event);
+}
+
+}  // namespace nachtwerk

@@ -1,0 +1,80 @@
+#include "WarningWindow.h"
+
+#include <QCloseEvent>
+#include <QKeyEvent>
+#include <QStyle>
+
+#include "ControlProjection.h"
+#include "Pictures.h"
+#include "ui_EndeForm.h"
+
+namespace nachtwerk {
+
+WarningWindow::WarningWindow(Nachtwerk& program, std::function<void()> afterEvent)
+    : QWidget(nullptr, Qt::Window | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint),
+      program_(program),
+      form_(program.EndeForm),
+      afterEvent_(std::move(afterEvent)),
+      ui_(std::make_unique<Ui::EndeForm>()) {
+    loadPictures();
+    ui_->setupUi(this);
+    setWindowIcon(programIcon());
+    setFixedSize(TEndeForm::width, TEndeForm::height);
+    ui_->BitBtn1->setIcon(style()->standardIcon(QStyle::SP_DialogCancelButton));
+    ui_->Label2->adjustSize();
+    connect(ui_->BitBtn1, &QPushButton::clicked, this, [this] { runEvent([this] { form_.BitBtn1Click(); }); });
+    move(form_.left, form_.top);
+    sync();
+}
+
+WarningWindow::~WarningWindow() = default;
+
+void WarningWindow::runEvent(const std::function<void()>& event) {
+    program_.dispatch(event);
+    if (afterEvent_) afterEvent_();
+}
+
+void WarningWindow::sync() {
+    Ui::EndeForm& ui = *ui_;
+    // The labels take the width of their text and keep their left edge.
+    showLabel(*ui.Label1, form_.Label1);
+    ui.Label1->adjustSize();
+    showLabel(*ui.Label2, form_.Label2);
+    ui.Label2->adjustSize();
+    showLabel(*ui.sekunden, form_.sekunden);
+    ui.sekunden->adjustSize();
+
+    if (pos() != QPoint(form_.left, form_.top)) move(form_.left, form_.top);
+    if (form_.window.visible && isHidden()) show();
+    if (!form_.window.visible && !isHidden()) hide();
+    if (form_.window.activationRequests != shownActivations_) {
+        shownActivations_ = form_.window.activationRequests;
+        show();
+        raise();
+        activateWindow();
+        ui.BitBtn1->setFocus();
+    }
+}
+
+void WarningWindow::paintEvent(QPaintEvent* event) {
+    QWidget::paintEvent(event);
+    // Centring and the start of the count happen at the paint, as the core
+    // expects; sync afterwards moves the window where the core put it.
+    runEvent([this] { form_.FormPaint(); });
+}
+
+void WarningWindow::keyPressEvent(QKeyEvent* event) {
+    // "Abbrechen" is the cancel button: Esc presses it.
+    if (event->key() == Qt::Key_Escape) {
+        ui_->BitBtn1->click();
+        return;
+    }
+    QWidget::keyPressEvent(event);
+}
+
+void WarningWindow::closeEvent(QCloseEvent* event) {
+    // Only the count's end and "Abbrechen" hide the warning.
+    event->ignore();
+}
+
+}  // namespace nachtwerk

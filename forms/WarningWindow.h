@@ -1,0 +1,44 @@
+#pragma once
+
+#include <QWidget>
+#include <cstdint>
+#include <functional>
+#include <memory>
+
+#include "Nachtwerk.h"
+
+namespace Ui {
+class EndeForm;
+}
+
+namespace nachtwerk {
+
+// The borderless warning window: shows the core's TEndeForm. Every paint runs
+// the core's paint handler, which centres the window and keeps the count going.
+class WarningWindow : public QWidget {
+    Q_OBJECT
+
+public:
+    WarningWindow(Nachtwerk& program, std::function<void()> afterEvent);
+    ~WarningWindow() override;
+
+    void sync();
+
+    Ui::EndeForm& ui() { return *ui_; }
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
+    void closeEvent(QCloseEvent* event) override;
+
+private:
+    void runEvent(const std::function<void()>& event);
+
+    Nachtwerk& program_;
+    TEndeForm& form_;
+    std::function<void()> afterEvent_;
+    std::unique_ptr<Ui::EndeForm> ui_;
+    std::uint64_t shownActivations_ = 0;
+};
+
+}  // namespace nachtwerk

@@ -1,0 +1,13 @@
+#pragma once
+
+#include "Clock.h"
+
+namespace nachtwerk {
+
+// The wall clock of the local time zone, to the millisecond.
+class LocalClock : public Clock {
+public:
+    LocalDateTime now() const override;
+};
+
+}  // namespace nachtwerk
