@@ -1,0 +1,116 @@
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <filesystem>
+
+#include "ProgramFixture.h"
+
+namespace nachtwerk {
+namespace {
+
+using namespace std::string_literals;
+
+struct BadInput {
+    const char* name;
+    std::string file;
+    ExpiryAction action;
+    std::string countdown;
+    std::string sound;
+    std::string error;     // the error box, "" for none
+    std::string keptLine;  // a line of the user's that a later save must keep, "" for none
+};
+
+std::string integerError(const std::string& text) { return "Nachtwerk: '" + text + "' ist kein g\xC3\xBCltiger Integerwert."; }
+
+class BadSettingsInput : public testing::ProgramFixture, public ::testing::WithParamInterface<BadInput> {};
+
+TEST_P(BadSettingsInput, GivesTheDefaultsOrTheErrorAndASaveKeepsTheRest) {
+    const BadInput& c = GetParam();
+    writeSettings(c.file);
+    startProgram();
+    EXPECT_EQ(mainForm().expiryAction(), c.action);
+    EXPECT_EQ(mainForm().spCountdown.text(), c.countdown);
+    EXPECT_EQ(mainForm().Waveplayer.fileName, c.sound);
+    EXPECT_EQ(errorTexts(), c.error.empty() ? std::vector<std::string>{} : std::vector<std::string>{c.error});
+
+    fakes.messageBoxes.boxes.clear();
+    dispatch([&] { mainForm().IniFileSpeichern(); });
+    EXPECT_TRUE(errorTexts().empty());
+    if (!c.keptLine.empty()) EXPECT_NE(savedSettings().find(c.keptLine), std::string::npos);
+    // What was saved loads again without an error.
+    startProgram();
+    EXPECT_TRUE(errorTexts().empty());
+}
+
+const std::string longSound(2047, 's');
+const std::string binaryJunk = [] {
+    std::string all;
+    for (int round = 0; round < 4; ++round) {
+        for (int byte = 0; byte < 256; ++byte) all += static_cast<char>((byte * 37 + round) & 0xFF);
+    }
+    return all;
+}();
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, BadSettingsInput,
+    ::testing::Values(
+        BadInput{"ValueOf2047Characters", "[Optionen]\r\nSound=" + longSound + "\r\n", ExpiryAction::Ausschalten, "60",
+                 longSound, "", ""},
+        BadInput{"ValueOf100000CharactersIsCut", "[Optionen]\r\nSound=" + std::string(100000, 's') + "\r\n",
+                 ExpiryAction::Ausschalten, "60", longSound, "", ""},
+        BadInput{"NumberOf100000Digits", "[Zeit]\r\nCountdown=" + std::string(100000, '7') + "\r\n",
+                 ExpiryAction::Wecker, "1", "", integerError(std::string(2047, '7')), ""},
+        BadInput{"NumberJustPastTheIntegers", "[Zeit]\r\nCountdown=2147483648\r\n", ExpiryAction::Wecker, "1", "",
+                 integerError("2147483648"), ""},
+        BadInput{"LargestInteger", "[Zeit]\r\nCountdown=2147483647\r\n", ExpiryAction::Ausschalten, "1439",
+                 "notify.wav", "", ""},
+        BadInput{"NulInsideAValue", "[Zeit]\r\nCountdown=1\0" "5\r\n[Optionen]\r\nSound=a\0.wav\r\n"s,
+                 ExpiryAction::Ausschalten, "1", "a", "", ""},
+        BadInput{"BinaryJunk", binaryJunk, ExpiryAction::Ausschalten, "60", "notify.wav", "", binaryJunk},
+        BadInput{"LineFeedsOnly", "; mine\n[Modus]\nAusschalt-Modus=Standby\n[Zeit]\nCounter=15\n",
+                 ExpiryAction::Standby, "15", "notify.wav", "", "; mine\n"},
+        BadInput{"DuplicatesTheFirstWins",
+                 "[Zeit]\r\nCountdown=20\r\nCountdown=30\r\n[Zeit]\r\nCountdown=40\r\n[Modus]\r\n"
+                 "Ausschalt-Modus=Ruhezustand\r\n[modus]\r\nAusschalt-Modus=Standby\r\n",
+                 ExpiryAction::Ruhezustand, "20", "notify.wav", "", "[Zeit]\r\nCountdown=40\r\n"},
+        BadInput{"KeyBeforeAnySection", "Countdown=5\r\nAusschalt-Modus=Standby\r\n[Zeit]\r\n",
+                 ExpiryAction::Ausschalten, "60", "notify.wav", "", "Countdown=5\r\nAusschalt-Modus=Standby\r\n"},
+        BadInput{"SectionWithoutItsBracket", "[Zeit\r\nCountdown=5\r\n", ExpiryAction::Ausschalten, "5",
+                 "notify.wav", "", ""}),
+    [](const ::testing::TestParamInfo<BadInput>& info) { return std::string(info.param.name); });
+
+class UnreadableSettings : public testing::ProgramFixture {
+protected:
+    void expectDefaults() {
+        EXPECT_TRUE(mainForm().aus.chosen());
+        EXPECT_EQ(mainForm().spCountdown.text(), "60");
+        EXPECT_EQ(mainForm().Waveplayer.fileName, "notify.wav");
+        EXPECT_TRUE(errorTexts().empty());
+    }
+};
+
+TEST_F(UnreadableSettings, FolderInItsPlace) {
+    std::filesystem::create_directory(settingsFile());
+    startProgram();
+    expectDefaults();
+}
+
+TEST_F(UnreadableSettings, PipeInItsPlaceDoesNotHang) {
+    // Opening a pipe with no writer would wait for ever; as root it is also
+    // the one file that cannot be opened for reading at once.
+    ASSERT_EQ(::mkfifo(settingsFile().c_str(), 0600), 0);
+    startProgram();
+    expectDefaults();
+}
+
+TEST_F(UnreadableSettings, FileWithoutReadPermission) {
+    if (::geteuid() == 0) GTEST_SKIP() << "root reads every file whatever its permissions";
+    writeSettings("[Zeit]\r\nCountdown=15\r\n");
+    ::chmod(settingsFile().c_str(), 0);
+    startProgram();
+    expectDefaults();
+}
+
+}  // namespace
+}  // namespace nachtwerk
