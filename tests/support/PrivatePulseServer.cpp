@@ -30,10 +30,12 @@ PrivatePulseServer::PrivatePulseServer() {
     server_.setProcessEnvironment(environment_);
     server_.setProcessChannelMode(QProcess::MergedChannels);
     server_.setStandardOutputFile(folder_.filePath(QStringLiteral("server.log")));
+    // norewinds: a rewind re-renders audio the monitor has already passed
+    // on, so the start of a new stream would be missing from a recording.
     server_.start(QStringLiteral("pulseaudio"),
                   {QStringLiteral("-n"), QStringLiteral("--daemonize=no"), QStringLiteral("--exit-idle-time=-1"),
                    QStringLiteral("--disallow-exit"), QStringLiteral("--use-pid-file=no"), QStringLiteral("-L"),
-                   QStringLiteral("module-null-sink sink_name=nullsink"), QStringLiteral("-L"),
+                   QStringLiteral("module-null-sink sink_name=nullsink norewinds=1"), QStringLiteral("-L"),
                    QStringLiteral("module-native-protocol-unix auth-anonymous=1 socket=") + socketPath_});
     if (!server_.waitForStarted(10000)) throw std::runtime_error("pulseaudio does not start");
 
