@@ -13,6 +13,7 @@
 #include "QtScreen.h"
 #include "QtTimerService.h"
 #include "Services.h"
+#include "TrayIconView.h"
 
 int main(int argc, char* argv[]) {
     // The command line is not read.
@@ -47,10 +48,11 @@ int main(int argc, char* argv[]) {
     });
     nachtwerk::ProgramWindows windows(program, showState);
 
-    // TRAY ICON: construct the tray view here and add its sync() below, once
-    // forms/TrayIconView.cpp is built into nachtwerk_forms:
-    //   TrayIconView trayIcon(program, showState);
-    afterEvent = [&windows] { windows.sync(); };
+    TrayIconView trayIcon(program, showState);
+    afterEvent = [&windows, &trayIcon] {
+        windows.sync();
+        trayIcon.sync();
+    };
 
     program.start();
     showState();

@@ -39,9 +39,15 @@ AboutWindow::AboutWindow(Nachtwerk& program, std::function<void()> afterEvent)
     sync();
 }
 
-AboutWindow::~AboutWindow() = default;
+AboutWindow::~AboutWindow() {
+    // Destroying the window sends it focus and close events; none may reach
+    // the core or the other windows, which may be gone already.
+    destroying_ = true;
+    afterEvent_ = nullptr;
+}
 
 void AboutWindow::runEvent(const std::function<void()>& event) {
+    if (destroying_) return;
     program_.dispatch(event);
     if (afterEvent_) afterEvent_();
 }

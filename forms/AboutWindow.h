@@ -43,6 +43,7 @@ private:
     std::string memoShown_;
     bool placed_ = false;
     std::uint64_t shownActivations_ = 0;
+    bool destroying_ = false;
 };
 
 }  // namespace nachtwerk

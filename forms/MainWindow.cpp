@@ -51,9 +51,18 @@ MainWindow::MainWindow(Nachtwerk& program, std::function<void()> afterEvent)
     sync();
 }
 
-MainWindow::~MainWindow() = default;
+MainWindow::~MainWindow() {
+    // Destroying the window sends it focus and close events; none may reach
+    // the core or the other windows, which may be gone already.
+    destroying_ = true;
+    afterEvent_ = nullptr;
+    ui_->spStunde->unbind();
+    ui_->spMinute->unbind();
+    ui_->spCountdown->unbind();
+}
 
 void MainWindow::runEvent(const std::function<void()>& event) {
+    if (destroying_) return;
     program_.dispatch(event);
     if (afterEvent_) afterEvent_();
 }
@@ -154,7 +163,7 @@ void MainWindow::keyPressEvent(QKeyEvent* event) {
 void MainWindow::closeEvent(QCloseEvent* event) {
     // Closing the main window, by whatever means, ends the program at once.
     event->accept();
-    QCoreApplication::quit();
+    if (!destroying_) QCoreApplication::quit();
 }
 
 bool MainWindow::eventFilter(QObject* watched, QEvent* event) {

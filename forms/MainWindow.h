@@ -41,6 +41,7 @@ private:
     std::unique_ptr<Ui::MainForm> ui_;
     QWidget* calendarPopup_ = nullptr;
     std::uint64_t shownActivations_ = 0;
+    bool destroying_ = false;
 };
 
 }  // namespace nachtwerk

@@ -37,6 +37,11 @@ void SpinEditWidget::bind(SpinEdit& model, EventRunner runEvent) {
     showModelText();
 }
 
+void SpinEditWidget::unbind() {
+    model_ = nullptr;
+    runEvent_ = nullptr;
+}
+
 void SpinEditWidget::showModelText() {
     if (model_ == nullptr) return;
     const QString text = QString::fromStdString(model_->text());
@@ -158,7 +163,8 @@ void SpinEditWidget::typeCharacter(char character) {
     KeyVerdict verdict = KeyVerdict::Accepted;
     runEvent_([&] { verdict = model_->typeCharacter(character, position); });
     showModelText();
-    placeCursor(position);
+    // A refused or dropped character leaves the cursor and the selection alone.
+    if (verdict == KeyVerdict::Accepted) placeCursor(position);
     if (verdict == KeyVerdict::Beep) QApplication::beep();
 }
 

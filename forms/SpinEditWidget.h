@@ -20,6 +20,8 @@ public:
     explicit SpinEditWidget(QWidget* parent = nullptr);
 
     void bind(SpinEdit& model, EventRunner runEvent);
+    // From here on the field passes nothing on (the window is going away).
+    void unbind();
     // Copies the SpinEdit's text into the field; the cursor stays where it can.
     void showModelText();
 

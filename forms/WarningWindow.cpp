@@ -27,9 +27,15 @@ WarningWindow::WarningWindow(Nachtwerk& program, std::function<void()> afterEven
     sync();
 }
 
-WarningWindow::~WarningWindow() = default;
+WarningWindow::~WarningWindow() {
+    // Destroying the window sends it focus and close events; none may reach
+    // the core or the other windows, which may be gone already.
+    destroying_ = true;
+    afterEvent_ = nullptr;
+}
 
 void WarningWindow::runEvent(const std::function<void()>& event) {
+    if (destroying_) return;
     program_.dispatch(event);
     if (afterEvent_) afterEvent_();
 }

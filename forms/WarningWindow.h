@@ -39,6 +39,7 @@ private:
     std::function<void()> afterEvent_;
     std::unique_ptr<Ui::EndeForm> ui_;
     std::uint64_t shownActivations_ = 0;
+    bool destroying_ = false;
 };
 
 }  // namespace nachtwerk

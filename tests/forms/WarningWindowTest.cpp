@@ -1,0 +1,71 @@
+#include <QLabel>
+#include <QPushButton>
+#include <QTest>
+
+#include "WindowsFixture.h"
+#include "ui_EndeForm.h"
+
+using nachtwerk::testing::WindowsFixture;
+using nachtwerk::WarningWindow;
+
+class WarningWindowTest : public QObject {
+    Q_OBJECT
+
+private slots:
+    void centresItselfOnThePrimaryScreen_data();
+    void centresItselfOnThePrimaryScreen();
+    void escapeCancelsTheWarning();
+};
+
+namespace {
+
+// The firing tick's part: the core asks for the warning window.
+void fire(WindowsFixture& fixture) {
+    fixture.run([&] { fixture.program->EndeForm.Show(); });
+}
+
+}  // namespace
+
+void WarningWindowTest::centresItselfOnThePrimaryScreen_data() {
+    QTest::addColumn<int>("screenWidth");
+    QTest::addColumn<int>("screenHeight");
+    QTest::addColumn<QPoint>("topLeft");
+    QTest::newRow("1024 x 768") << 1024 << 768 << QPoint(321, 264);
+    QTest::newRow("odd sizes truncate") << 1281 << 801 << QPoint(449, 280);
+}
+
+void WarningWindowTest::centresItselfOnThePrimaryScreen() {
+    QFETCH(int, screenWidth);
+    QFETCH(int, screenHeight);
+    QFETCH(QPoint, topLeft);
+    WindowsFixture fixture;
+    fixture.fake.screen.size = {screenWidth, screenHeight};
+
+    fire(fixture);
+    WarningWindow& window = fixture.warningWindow();
+    QVERIFY(QTest::qWaitForWindowExposed(&window));
+
+    QTRY_COMPARE(window.pos(), topLeft);
+    QCOMPARE(window.size(), QSize(382, 240));
+    // The paint started the count and hid the main window.
+    QVERIFY(fixture.program->EndeForm.Timer1.enabled());
+    QVERIFY(fixture.mainWindow().isHidden());
+}
+
+void WarningWindowTest::escapeCancelsTheWarning() {
+    WindowsFixture fixture;
+    fire(fixture);
+    WarningWindow& window = fixture.warningWindow();
+    QVERIFY(QTest::qWaitForWindowExposed(&window));
+    QTRY_VERIFY(fixture.program->EndeForm.Timer1.enabled());
+
+    QTest::keyClick(&window, Qt::Key_Escape);
+
+    QVERIFY(window.isHidden());
+    QVERIFY(!fixture.program->EndeForm.Timer1.enabled());
+    fixture.fake.time.advance(10000);
+    QVERIFY(fixture.fake.actions.requests.empty());
+}
+
+QTEST_MAIN(WarningWindowTest)
+#include "WarningWindowTest.moc"
