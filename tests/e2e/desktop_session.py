@@ -63,6 +63,7 @@ class DesktopSession:
         self.program_source = os.path.realpath(program)
         self.folder = tempfile.mkdtemp(prefix="nachtwerk-%s-" % name)
         self.processes = []  # (name, Popen), stopped in reverse order
+        self.logs = []
         self.program = None
         self.program_log = os.path.join(self.folder, "program.log")
 
@@ -82,6 +83,7 @@ class DesktopSession:
 
     def _spawn(self, name, args, env, **kwargs):
         log = open(os.path.join(self.folder, name + ".log"), "wb")
+        self.logs.append(log)
         kwargs.setdefault("stdout", log)
         process = subprocess.Popen(args, env=env, stderr=log, start_new_session=True, **kwargs)
         self.processes.append((name, process))
@@ -177,7 +179,13 @@ class DesktopSession:
                     process.wait(10)
                 except (ProcessLookupError, subprocess.TimeoutExpired):
                     os.killpg(process.pid, signal.SIGKILL)
+        for _, process in self.processes:
+            if process.stdout is not None:
+                process.stdout.close()
         self.processes.clear()
+        for log in self.logs:
+            log.close()
+        self.logs.clear()
         if os.environ.get("NACHTWERK_E2E_KEEP"):
             print("session folder kept:", self.folder)
         else:
@@ -198,6 +206,7 @@ class DesktopSession:
 
     def start_program(self):
         log = open(self.program_log, "wb")
+        self.logs.append(log)
         self.program = subprocess.Popen([self.executable], env=self.program_environment(),
                                         cwd=self.app_folder, stdout=log, stderr=subprocess.STDOUT)
         return self.program
@@ -219,7 +228,7 @@ class DesktopSession:
 
     def visible_windows(self, title):
         """The program's shown windows with exactly this title."""
-        return self.xdotool("search", "--onlyvisible", "--pid", self.program.pid,
+        return self.xdotool("search", "--all", "--onlyvisible", "--pid", self.program.pid,
                             "--name", "^%s$" % title.replace(".", "\\."))
 
     def wait_for_window(self, title, timeout=30):

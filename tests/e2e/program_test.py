@@ -47,12 +47,11 @@ class ProgramTest(unittest.TestCase):
             self.assertEqual(tray.tooltip(), "Nachtwerk")
 
             session.xdotool("windowactivate", "--sync", main_window)
-            # Shift+Tab from the first control reaches the last one, the chosen
-            # mode button; the arrows choose within its group.
-            session.keys("shift+Tab", "Right", "Right")  # Zeit, tägl., Countdown
-            session.keys("shift+Tab", "Up")  # the chosen action: Wecker, then Aus above it
+            # The last control in the focus order is "Countdown"; Space chooses it.
+            # The action is "Aus" already, the default of a missing settings file.
+            session.keys("shift+Tab", "space")
             # Round to the first control, which is now the minutes field.
-            session.keys("Tab", "Tab", "ctrl+a")
+            session.keys("Tab", "ctrl+a")
             session.type_text("1")
             session.keys("Return")
 
