@@ -46,6 +46,9 @@ MainWindow::MainWindow(Nachtwerk& program, std::function<void()> afterEvent)
     // The drop-down calendar's closing is the moment the chosen day is checked.
     calendarPopup_ = ui_->dtKalender->calendarWidget()->window();
     calendarPopup_->installEventFilter(this);
+    // Tab leaves the date field instead of walking its day, month and year;
+    // the arrow keys still move between them.
+    ui_->dtKalender->installEventFilter(this);
 
     connectInput();
     sync();
@@ -167,6 +170,14 @@ void MainWindow::closeEvent(QCloseEvent* event) {
 }
 
 bool MainWindow::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == ui_->dtKalender && event->type() == QEvent::KeyPress) {
+        const auto* key = static_cast<QKeyEvent*>(event);
+        if ((key->key() == Qt::Key_Tab || key->key() == Qt::Key_Backtab) &&
+            !(key->modifiers() & (Qt::ControlModifier | Qt::AltModifier))) {
+            focusNextPrevChild(key->key() == Qt::Key_Tab && !(key->modifiers() & Qt::ShiftModifier));
+            return true;
+        }
+    }
     if (watched == calendarPopup_ && event->type() == QEvent::Hide) {
         const QDate chosen = ui_->dtKalender->date();
         runEvent([this, chosen] {

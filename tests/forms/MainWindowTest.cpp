@@ -22,6 +22,7 @@ private slots:
     void countdownMinutesFollowTheTypingRules_data();
     void countdownMinutesFollowTheTypingRules();
     void modeButtonsShowTheirPanels();
+    void tabFollowsTheFocusOrder();
     void closingTheMainWindowEndsTheProgram_data();
     void closingTheMainWindowEndsTheProgram();
 };
@@ -136,6 +137,24 @@ void MainWindowTest::modeButtonsShowTheirPanels() {
         QCOMPARE(ui.spMinute->isVisible(), step.hourAndMinute);
         QCOMPARE(ui.spCountdown->isVisible(), step.countdown);
     }
+}
+
+void MainWindowTest::tabFollowsTheFocusOrder() {
+    WindowsFixture fixture;
+    Ui::MainForm& ui = fixture.mainWindow().ui();
+    showAndActivate(fixture.mainWindow());
+    ui.dtKalender->setFocus();
+    QStringList order;
+    for (int i = 0; i < 9; ++i) {
+        QWidget* focused = QApplication::focusWidget();
+        // The date field and the spin boxes pass the focus to their inner line edit.
+        while (focused && focused->objectName().isEmpty()) focused = focused->parentWidget();
+        order << (focused ? focused->objectName() : QString("none"));
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+    }
+    const QString chosenAction = fixture.main().weckerRB.chosen() ? "weckerRB" : fixture.main().aus.chosen() ? "aus" : "?";
+    QCOMPARE(order, (QStringList{"dtKalender", "spStunde", "spMinute", "btOK", "btInfo", "btStop", "btBeenden",
+                                 chosenAction, "rbZeit"}));
 }
 
 void MainWindowTest::closingTheMainWindowEndsTheProgram_data() {
