@@ -135,7 +135,8 @@ void SpinEditWidget::keyPressEvent(QKeyEvent* event) {
 
 void SpinEditWidget::focusOutEvent(QFocusEvent* event) {
     QAbstractSpinBox::focusOutEvent(event);
-    if (model_ == nullptr) return;
+    // A context menu over the field does not take the field's focus away.
+    if (model_ == nullptr || event->reason() == Qt::PopupFocusReason) return;
     runEvent_([&] { model_->focusLost(); });
     showModelText();
 }
