@@ -1,0 +1,41 @@
+"""Time stamps of D-Bus messages as the bus delivers them.
+
+dbus-monitor in profile mode prints each message with the moment the bus
+handed it over, in seconds of the real clock, so a call's time does not
+depend on how soon this script gets round to asking for it.
+"""
+import subprocess
+import threading
+
+
+class BusMonitor:
+    def __init__(self, address, env, match):
+        self.times = {}  # member -> list of time stamps, in arrival order
+        self._changed = threading.Condition()
+        self._process = subprocess.Popen(["dbus-monitor", "--profile", "--address", address, match],
+                                         env=env, stdout=subprocess.PIPE, stderr=subprocess.DEVNULL, text=True)
+        self._reader = threading.Thread(target=self._read, daemon=True)
+        self._reader.start()
+
+    def _read(self):
+        for line in self._process.stdout:
+            # type, timestamp, serial, sender, destination, path, interface, member
+            fields = line.rstrip("\n").split("\t")
+            if len(fields) < 8 or line.startswith("#"):
+                continue
+            with self._changed:
+                self.times.setdefault(fields[7], []).append(float(fields[1]))
+                self._changed.notify_all()
+
+    def wait(self, member, timeout):
+        """The time stamp of the first message with that member, or None after timeout seconds."""
+        with self._changed:
+            self._changed.wait_for(lambda: member in self.times, timeout)
+            stamps = self.times.get(member)
+            return stamps[0] if stamps else None
+
+    def close(self):
+        if self._process.poll() is None:
+            self._process.terminate()
+            self._process.wait(10)
+        self._process.stdout.close()

@@ -1,0 +1,54 @@
+"""The benchmark's one table: min, median and max of each figure, and the ratio to another program."""
+import statistics
+
+# name, label, unit, factor from the measured unit (seconds or KiB), decimals
+FIGURES = [
+    ("start_window", "start-up: exec to main window mapped", "ms", 1000, 0),
+    ("start_tray", "start-up: exec to tray icon registered", "ms", 1000, 0),
+    ("vmrss", "memory after start + 3 s idle: VmRSS", "MiB", 1 / 1024, 1),
+    ("rssanon", "memory after start + 3 s idle: RssAnon", "MiB", 1 / 1024, 1),
+    ("pss", "memory after start + 3 s idle: Pss", "MiB", 1 / 1024, 1),
+    ("cpu_idle", "CPU time over 60 s idle", "ms", 1000, 0),
+    ("cpu_zeit", "CPU time over 60 s armed, Zeit", "ms", 1000, 0),
+    ("cpu_daily", "CPU time over 60 s armed, t\u00e4gl.", "ms", 1000, 0),
+    ("cpu_countdown", "CPU time over 60 s armed, Countdown", "ms", 1000, 0),
+    ("late_zeit", "warning window after the moment, Zeit", "ms", 1000, 0),
+    ("late_daily", "warning window after the moment, t\u00e4gl.", "ms", 1000, 0),
+    ("err_cd1", "warning window vs 60 s after OK, Countdown 1", "ms", 1000, 0),
+    ("err_cd5", "warning window vs 300 s after OK, Countdown 5", "ms", 1000, 0),
+    ("late_action", "power-off request after the 5 s grace, all firings", "ms", 1000, 0),
+]
+
+
+def _spread(values, factor, decimals):
+    if not values:
+        return ["n/a"] * 3
+    scaled = [value * factor for value in values]
+    return ["%.*f" % (decimals, figure) for figure in (min(scaled), statistics.median(scaled), max(scaled))]
+
+
+def format_table(figures, other=None):
+    """figures and other: {name: [values]}; other is None when nothing was compared."""
+    header = ["figure", "unit", "n", "min", "median", "max"]
+    if other is not None:
+        header += ["other: n", "min", "median", "max", "Nachtwerk / other"]
+    rows = []
+    for name, label, unit, factor, decimals in FIGURES:
+        values = figures.get(name, [])
+        row = [label, unit, str(len(values))] + _spread(values, factor, decimals)
+        if other is not None:
+            theirs = other.get(name, [])
+            row += ["n/a" if not theirs else str(len(theirs))] + _spread(theirs, factor, decimals)
+            mine, compared = (statistics.median(v) if v else None for v in (values, theirs))
+            row.append("%.2f" % (mine / compared) if mine is not None and compared else "n/a")
+        rows.append(row)
+    widths = [max(len(line[column]) for line in [header] + rows) for column in range(len(header))]
+    numeric = lambda column: column >= 2
+
+    def line(cells):
+        return "| " + " | ".join(cell.rjust(width) if numeric(column) else cell.ljust(width)
+                                 for column, (cell, width) in enumerate(zip(cells, widths))) + " |"
+
+    rule = "|" + "|".join("-" * (width + 1) + (":" if numeric(column) else "-")
+                          for column, width in enumerate(widths)) + "|"
+    return "\n".join([line(header), rule] + [line(row) for row in rows])

@@ -1,0 +1,171 @@
+"""What one private desktop measures: each scenario starts a program, drives it and returns its figures.
+
+A scenario returns {figure name: [values]}; times are in seconds, memory in KiB.
+The shared lock keeps desktop set-ups and program start-ups one at a time,
+so that a start-up is not timed while another desktop is being built.
+"""
+import contextlib
+import datetime
+import time
+
+from process_figures import cpu_seconds, memory_kib
+from timed_desktop import MAIN_WINDOW, WARNING_WINDOW, SessionError, TimedDesktop
+
+GRACE_PERIOD = 5.0
+IDLE_BEFORE_MEMORY = 3.0
+CPU_WINDOW = 60.0
+START_TIMEOUT = 60.0
+
+
+def sleep_until(moment):
+    delay = moment - time.time()
+    if delay > 0:
+        time.sleep(delay)
+
+
+class Scenario:
+    """Set-up and start-up common to all scenarios; subclasses measure."""
+
+    def __init__(self, name, program, busy):
+        self.name = name
+        self.program = program
+        self.busy = busy
+
+    def run(self):
+        with contextlib.ExitStack() as stack:
+            with self.busy:
+                desktop = stack.enter_context(TimedDesktop(self.program, self.name))
+            return self.measure(desktop)
+
+    def start(self, desktop):
+        """Starts Nachtwerk; returns (main window, start-up figures)."""
+        with self.busy:
+            desktop.start_nachtwerk()
+            mapped, window = desktop.wait_mapped(MAIN_WINDOW, time.time() + START_TIMEOUT)
+            registered = desktop.tray_registered(START_TIMEOUT)
+        return window, {"start_window": [mapped - desktop.started_at], "start_tray": [registered - desktop.started_at]}
+
+    def arm(self, desktop, window, expected_tooltip, key="Return"):
+        """Presses the key that arms and checks by the tooltip that a schedule runs; returns the key's moment."""
+        pressed = desktop.press(window, key)
+        tooltip = desktop.tooltip()
+        if not expected_tooltip(tooltip):
+            raise SessionError("not armed as expected; the tooltip reads %r" % tooltip)
+        return pressed
+
+    def cpu_over(self, desktop, start):
+        sleep_until(start)
+        before = cpu_seconds(desktop.process.pid)
+        sleep_until(start + CPU_WINDOW)
+        return cpu_seconds(desktop.process.pid) - before
+
+    def warning_and_action(self, desktop, expected_at, figures, lateness_name, counted_from):
+        """Waits for the warning window from a second before its moment, then for the power-off."""
+        sleep_until(expected_at - 1.0)
+        shown, _ = desktop.wait_mapped(WARNING_WINDOW, expected_at + 120)
+        figures[lateness_name] = [shown - counted_from]
+        requested = desktop.power_request("PowerOff", GRACE_PERIOD + 60)
+        if requested is None:
+            raise SessionError("no power-off request after the warning window")
+        figures["late_action"] = [requested - shown - GRACE_PERIOD]
+        return figures
+
+    @staticmethod
+    def settings(mode_lines, action="Ausschalten"):
+        return ["[Modus]", "Ausschalt-Modus=" + action, "[Zeit]"] + mode_lines
+
+
+class Idle(Scenario):
+    """Start-up, memory after start, CPU while idle: for Nachtwerk or, given a command, another program."""
+
+    def __init__(self, name, program, busy, other_command=None):
+        super().__init__(name, program, busy)
+        self.other_command = other_command
+
+    def measure(self, desktop):
+        if self.other_command is None:
+            _, figures = self.start(desktop)
+        else:
+            with self.busy:
+                desktop.start_other(self.other_command)
+                mapped, _ = desktop.wait_mapped(None, time.time() + START_TIMEOUT)
+            figures = {"start_window": [mapped - desktop.started_at]}
+        time.sleep(IDLE_BEFORE_MEMORY)
+        memory = memory_kib(desktop.process.pid)
+        figures.update({"vmrss": [memory["VmRSS"]], "rssanon": [memory["RssAnon"]], "pss": [memory["Pss"]]})
+        figures["cpu_idle"] = [self.cpu_over(desktop, time.time())]
+        return figures
+
+
+class ArmedZeit(Scenario):
+    """CPU while a `Zeit` schedule for tomorrow runs: Up moves the focused date field one day on."""
+
+    def measure(self, desktop):
+        window, _ = self.start(desktop)
+        desktop.press(window, "Up")
+        today = datetime.date.today().strftime("%d.%m.%Y")
+        pressed = self.arm(desktop, window,
+                           lambda tip: tip.startswith("Abschalten am: ") and today not in tip)
+        return {"cpu_zeit": [self.cpu_over(desktop, pressed + 1.0)]}
+
+
+class ArmedDaily(Scenario):
+    """CPU while a daily schedule two hours ahead runs."""
+
+    def measure(self, desktop):
+        hour = (datetime.datetime.now() + datetime.timedelta(hours=2)).hour
+        desktop.write_settings(self.settings(["Modus=T\u00e4glich", "Stunde=%d" % hour, "Minute=0"]))
+        window, _ = self.start(desktop)
+        pressed = self.arm(desktop, window, lambda tip: tip == "Abschalten um: %d:00 Uhr" % hour)
+        return {"cpu_daily": [self.cpu_over(desktop, pressed + 1.0)]}
+
+
+class CountdownFiring(Scenario):
+    """A countdown of some minutes, timed from the OK key press; a 5-minute one also gives the armed CPU."""
+
+    def __init__(self, name, program, busy, minutes):
+        super().__init__(name, program, busy)
+        self.minutes = minutes
+
+    def measure(self, desktop):
+        # Both keys: the program saves "Countdown"; hand-written files may say "Counter".
+        desktop.write_settings(self.settings(["Modus=Countdown", "Countdown=%d" % self.minutes,
+                                              "Counter=%d" % self.minutes]))
+        window, _ = self.start(desktop)
+        pressed = self.arm(desktop, window, lambda tip: tip.startswith("Restzeit: "))
+        figures = {}
+        if self.minutes * 60 > CPU_WINDOW + 10:
+            figures["cpu_countdown"] = [self.cpu_over(desktop, pressed + 1.0)]
+        expected = pressed + self.minutes * 60
+        return self.warning_and_action(desktop, expected, figures, "err_cd%d" % self.minutes, expected)
+
+
+class MomentFiring(Scenario):
+    """A `Zeit` or daily schedule for a given whole minute, timed against the real clock.
+
+    `Zeit`: the main window opens with the minute after the clock's, so the
+    program is started early in the minute before the moment. Daily: the
+    settings file names the moment's hour and minute."""
+
+    def __init__(self, name, program, busy, mode, moment):
+        super().__init__(name, program, busy)
+        self.mode = mode
+        self.moment = moment  # epoch seconds of a whole minute
+
+    def measure(self, desktop):
+        local = datetime.datetime.fromtimestamp(self.moment)
+        if self.mode == "zeit":
+            desktop.write_settings(self.settings(["Modus=Zeit"]))
+            sleep_until(self.moment - 58)
+            armed = "Abschalten am: %s um " % local.strftime("%d.%m.%Y")
+        else:
+            desktop.write_settings(self.settings(["Modus=T\u00e4glich", "Stunde=%d" % local.hour,
+                                                  "Minute=%d" % local.minute]))
+            sleep_until(self.moment - 40)
+            armed = "Abschalten um: %d:%02d Uhr" % (local.hour, local.minute)
+        window, _ = self.start(desktop)
+        if time.time() > self.moment - 5:
+            raise SessionError("started too late for the moment %s" % local.strftime("%H:%M"))
+        # In the moment's hour the first seconds tick already counts down.
+        self.arm(desktop, window, lambda tip: tip.startswith(armed) or tip.startswith("Restzeit: "))
+        return self.warning_and_action(desktop, self.moment, {}, "late_" + self.mode, self.moment)
