@@ -59,7 +59,10 @@ def wait_for(condition, timeout, what, interval=0.1):
 
 
 class DesktopSession:
-    def __init__(self, program, name="e2e"):
+    """tray: "sni" runs our StatusNotifierWatcher, "xembed" a real XEmbed tray (trayer) instead."""
+
+    def __init__(self, program, name="e2e", tray="sni"):
+        self.tray_kind = tray
         self.program_source = os.path.realpath(program)
         self.folder = tempfile.mkdtemp(prefix="nachtwerk-%s-" % name)
         self.processes = []  # (name, Popen), stopped in reverse order
@@ -112,10 +115,16 @@ class DesktopSession:
         self._start_system_bus()
 
         self._spawn("openbox", ["openbox", "--sm-disable"], self.base_env)
-        watcher = self._spawn("watcher", [PYTHON, os.path.join(HERE, "status_notifier_watcher.py")],
-                              self.base_env, stdout=subprocess.PIPE)
-        if watcher.stdout.readline().strip() != b"ready":
-            raise SessionError("the StatusNotifierWatcher did not start")
+        if self.tray_kind == "sni":
+            watcher = self._spawn("watcher", [PYTHON, os.path.join(HERE, "status_notifier_watcher.py")],
+                                  self.base_env, stdout=subprocess.PIPE)
+            if watcher.stdout.readline().strip() != b"ready":
+                raise SessionError("the StatusNotifierWatcher did not start")
+        else:
+            self._spawn("trayer", ["trayer", "--edge", "top", "--align", "right", "--widthtype", "request",
+                                   "--height", "24", "--SetDockType", "true", "--SetPartialStrut", "true",
+                                   "--transparent", "false", "--tint", "0xd8d8d8"], self.base_env)
+            wait_for(self._xembed_tray_running, 30, "the XEmbed tray")
         self._spawn("accessibility-bus", ["/usr/libexec/at-spi-bus-launcher", "--launch-immediately"],
                     self.base_env)
         wait_for(lambda: self.session_bus.name_has_owner("org.a11y.Bus"), 30, "the accessibility bus")
@@ -130,7 +139,7 @@ class DesktopSession:
     def _start_x_server(self):
         read_end, write_end = os.pipe()
         self._spawn("xvfb", ["Xvfb", "-displayfd", str(write_end), "-screen", "0", "1024x768x24",
-                             "-nolisten", "tcp", "-noreset"], self.base_env, pass_fds=(write_end,))
+                             "-nolisten", "tcp", "-noreset", "-wr"], self.base_env, pass_fds=(write_end,))
         os.close(write_end)
         with os.fdopen(read_end, "rb") as pipe:
             number = pipe.readline().strip()
@@ -164,6 +173,12 @@ class DesktopSession:
         result = subprocess.run(["xprop", "-root", "_NET_SUPPORTING_WM_CHECK"], env=self.base_env,
                                 capture_output=True, text=True)
         return "window id" in result.stdout
+
+    def _xembed_tray_running(self):
+        # The panel is viewable but only 2 pixels wide until an icon docks, too
+        # small for --onlyvisible.
+        return subprocess.run(["xdotool", "search", "--name", "^panel$"],
+                              env=self.base_env, capture_output=True, text=True).stdout.split()
 
     def close(self):
         if self.program is not None and self.program.poll() is None:

@@ -1,0 +1,24 @@
+#!/usr/bin/env bash
+# Takes the README's screenshots of the real program under Xvfb (main window,
+# about window, tray icon with its menu in an XEmbed tray, warning window),
+# draws the tray pictures, and commits them in docs/screenshots/.
+# Usage: scripts/screenshots.sh [build folder]   (default: build)
+set -euo pipefail
+root=$(cd "$(dirname "$0")/.." && pwd)
+build=$(realpath -m "${1:-$root/build}")
+out="$root/docs/screenshots"
+"$root/scripts/install-deps.sh"
+cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Debug
+cmake --build "$build" --target nachtwerk tray_pictures_sheet
+/usr/bin/python3 "$root/tests/e2e/take_screenshots.py" "$build/app/Nachtwerk" "$out"
+QT_QPA_PLATFORM=offscreen "$build/tests/e2e/tray_pictures_sheet" "$out/tray-pictures.png"
+
+pictures=(main-window.png about-window.png tray-menu.png warning-window.png tray-pictures.png)
+paths=("${pictures[@]/#/docs/screenshots/}")
+cd "$root"
+git add -- "${paths[@]}"
+if git diff --cached --quiet -- "${paths[@]}"; then
+  echo "screenshots unchanged"
+else
+  git commit -m "Screenshots of the windows, the tray menu and the tray pictures" -- "${paths[@]}"
+fi
