@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Builds the settings reader's fuzzer with clang and runs it for SECONDS
-# (default 60). Findings land in build-fuzz/artifacts; the seed corpus in
-# tests/fuzz/corpus stays as it is, new inputs go to build-fuzz/corpus.
+# (default 60); further arguments go to libFuzzer (-len_control=0, ...).
+# Findings land in build-fuzz/artifacts; the seed corpus in tests/fuzz/corpus
+# stays as it is, new inputs go to build-fuzz/corpus.
 set -euo pipefail
 seconds=${1:-60}
 root=$(cd "$(dirname "$0")/../.." && pwd)
@@ -12,4 +13,4 @@ cmake --build "$build" --target settings_reader_fuzzer
 mkdir -p "$build/corpus" "$build/artifacts"
 "$build/tests/fuzz/settings_reader_fuzzer" "$build/corpus" "$root/tests/fuzz/corpus" \
   -max_total_time="$seconds" -max_len=131072 -timeout=10 -rss_limit_mb=2048 \
-  -artifact_prefix="$build/artifacts/" -print_final_stats=1
+  -artifact_prefix="$build/artifacts/" -print_final_stats=1 "${@:2}"
