@@ -116,10 +116,7 @@ class DesktopSession:
 
         self._spawn("openbox", ["openbox", "--sm-disable"], self.base_env)
         if self.tray_kind == "sni":
-            watcher = self._spawn("watcher", [PYTHON, os.path.join(HERE, "status_notifier_watcher.py")],
-                                  self.base_env, stdout=subprocess.PIPE)
-            if watcher.stdout.readline().strip() != b"ready":
-                raise SessionError("the StatusNotifierWatcher did not start")
+            self._start_watcher()
         else:
             self._spawn("trayer", ["trayer", "--edge", "top", "--align", "right", "--widthtype", "request",
                                    "--height", "24", "--SetDockType", "true", "--SetPartialStrut", "true",
@@ -135,6 +132,21 @@ class DesktopSession:
         self.executable = os.path.join(self.app_folder, os.path.basename(self.program_source))
         # A copy, not a link: the settings file goes beside the real path.
         shutil.copy2(self.program_source, self.executable)
+
+    def _start_watcher(self):
+        watcher = self._spawn("watcher", [PYTHON, os.path.join(HERE, "status_notifier_watcher.py")],
+                              self.base_env, stdout=subprocess.PIPE)
+        if watcher.stdout.readline().strip() != b"ready":
+            raise SessionError("the StatusNotifierWatcher did not start")
+        self.watcher = watcher
+
+    def restart_tray_host(self):
+        """Ends the StatusNotifierWatcher and starts a fresh one, as when the panel restarts."""
+        os.killpg(self.watcher.pid, signal.SIGTERM)
+        self.watcher.wait(10)
+        wait_for(lambda: not self.session_bus.name_has_owner("org.kde.StatusNotifierWatcher"), 10,
+                 "the watcher to leave the bus")
+        self._start_watcher()
 
     def _start_x_server(self):
         read_end, write_end = os.pipe()

@@ -116,6 +116,32 @@ class ProgramTest(unittest.TestCase):
                              [("PowerOff", [False])])
             self.assert_program_running(session)
 
+    def test_tray_icon_comes_back_with_its_state_when_the_panel_restarts(self):
+        with DesktopSession(PROGRAM, "panel") as session:
+            with open(session.settings_file, "w", encoding="cp1252", newline="\r\n") as file:
+                file.write("[Modus]\nAusschalt-Modus=Ausschalten\n[Zeit]\nModus=Countdown\nCountdown=3\n")
+            tray, _ = self.start(session)
+            idle_picture = tray.icon_bytes(22)
+            tray.click("Start")
+            wait_for(tooltip_is(tray, "Restzeit: 3 Minuten"), 10, "the armed tooltip")
+            wait_for(lambda: not session.visible_windows(MAIN_WINDOW), 10, "arming to hide the main window")
+
+            session.restart_tray_host()
+            tray = session.tray()
+            self.assertEqual(tray.tooltip(), "Restzeit: 3 Minuten")
+            self.assertNotEqual(tray.icon_bytes(22), idle_picture)
+            self.assertEqual([entry[1] for entry in tray.menu_entries()], ["Öffnen", "Start", "Stop", "Beenden"])
+            # The schedule runs on in the background; the window stays where the user left it.
+            time.sleep(1)
+            self.assertEqual(session.visible_windows(MAIN_WINDOW), [])
+
+            tray.click("Stop")
+            wait_for(tooltip_is(tray, IDLE_TOOLTIP), 10, "the idle tooltip")
+            self.assertEqual(tray.icon_bytes(22), idle_picture)
+            tray.click("Beenden")
+            self.assertEqual(session.program.wait(30), 0)
+            self.assertEqual(session.power_requests(), [])
+
 
 if __name__ == "__main__":
     if len(sys.argv) < 2 or not os.path.isfile(sys.argv[1]):
