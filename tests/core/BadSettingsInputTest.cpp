@@ -37,7 +37,9 @@ TEST_P(BadSettingsInput, GivesTheDefaultsOrTheErrorAndASaveKeepsTheRest) {
     fakes.messageBoxes.boxes.clear();
     dispatch([&] { mainForm().IniFileSpeichern(); });
     EXPECT_TRUE(errorTexts().empty());
-    if (!c.keptLine.empty()) EXPECT_NE(savedSettings().find(c.keptLine), std::string::npos);
+    if (!c.keptLine.empty()) {
+        EXPECT_NE(savedSettings().find(c.keptLine), std::string::npos);
+    }
     // What was saved loads again without an error.
     startProgram();
     EXPECT_TRUE(errorTexts().empty());
