@@ -1,4 +1,5 @@
 #include "MockLogind.h"
+#include "ChildProcess.h"
 
 #include <signal.h>
 
@@ -34,6 +35,7 @@ MockLogind::MockLogind(const PrivateSystemBus& bus) : bus_(bus) {
     QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
     environment.insert(QStringLiteral("DBUS_SYSTEM_BUS_ADDRESS"), bus.address());
     mock_.setProcessEnvironment(environment);
+    endWithThisProcess(mock_);
     mock_.setProcessChannelMode(QProcess::ForwardedErrorChannel);
     mock_.setStandardOutputFile(QProcess::nullDevice());
     // Debian's own interpreter, where python3-dbusmock is installed.

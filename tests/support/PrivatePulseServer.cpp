@@ -1,4 +1,5 @@
 #include "PrivatePulseServer.h"
+#include "ChildProcess.h"
 
 #include <signal.h>
 
@@ -28,6 +29,7 @@ PrivatePulseServer::PrivatePulseServer() {
     environment_.remove(QStringLiteral("DBUS_SESSION_BUS_ADDRESS"));
 
     server_.setProcessEnvironment(environment_);
+    endWithThisProcess(server_);
     server_.setProcessChannelMode(QProcess::MergedChannels);
     server_.setStandardOutputFile(folder_.filePath(QStringLiteral("server.log")));
     // norewinds: a rewind re-renders audio the monitor has already passed
@@ -81,6 +83,7 @@ QStringList PrivatePulseServer::pactl(const QStringList& arguments, bool* succee
 
 PrivatePulseServer::Recording::Recording(const PrivatePulseServer& server) {
     recorder_.setProcessEnvironment(server.environment_);
+    endWithThisProcess(recorder_);
     recorder_.setStandardOutputFile(folder_.filePath(QStringLiteral("recording.raw")));
     recorder_.start(QStringLiteral("parecord"),
                     {QStringLiteral("--latency-msec=20"), QStringLiteral("--device=nullsink.monitor"),

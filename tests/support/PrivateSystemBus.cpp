@@ -1,4 +1,5 @@
 #include "PrivateSystemBus.h"
+#include "ChildProcess.h"
 
 #include <QDBusConnectionInterface>
 #include <QDBusMessage>
@@ -49,6 +50,7 @@ PrivateSystemBus::PrivateSystemBus() {
         throw std::runtime_error("cannot write the private bus configuration");
     config.close();
 
+    endWithThisProcess(daemon_);
     daemon_.setProgram(QStringLiteral("dbus-daemon"));
     daemon_.setArguments({QStringLiteral("--config-file=") + configPath, QStringLiteral("--nofork"),
                           QStringLiteral("--nosyslog"), QStringLiteral("--print-address=1")});

@@ -1,10 +1,12 @@
 #include "PrivateXServer.h"
+#include "ChildProcess.h"
 
 #include <stdexcept>
 
 namespace nachtwerk::testing {
 
 PrivateXServer::PrivateXServer() {
+    endWithThisProcess(server_);
     server_.setProcessChannelMode(QProcess::SeparateChannels);
     server_.setStandardErrorFile(QProcess::nullDevice());
     // -displayfd: Xvfb picks a free display and writes its number once ready.
