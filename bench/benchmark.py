@@ -32,7 +32,7 @@ def parse_arguments():
     parser.add_argument("--only", default=",".join(KINDS),
                         help="comma-separated scenarios to run, of: " + ", ".join(KINDS))
     parser.add_argument("--compare", nargs=argparse.REMAINDER, metavar="OTHER",
-                        help="another timer program and its arguments, measured where it makes sense")
+                        help="another timer program and its arguments (last on the line), measured where it makes sense")
     arguments = parser.parse_args()
     arguments.only = [kind for kind in arguments.only.split(",") if kind]
     unknown = set(arguments.only) - set(KINDS)

@@ -6,6 +6,7 @@ so that a start-up is not timed while another desktop is being built.
 """
 import contextlib
 import datetime
+import re
 import time
 
 from process_figures import cpu_seconds, memory_kib
@@ -98,15 +99,31 @@ class Idle(Scenario):
 
 
 class ArmedZeit(Scenario):
-    """CPU while a `Zeit` schedule for tomorrow runs: Up moves the focused date field one day on."""
+    """CPU while a `Zeit` schedule far enough ahead runs.
+
+    The main window opens on the date field with the next minute set; Up moves
+    the date one day on. On a month's last day the date cannot step, so Tab
+    and Up move the hour on instead."""
+
+    ARMED = re.compile(r"Abschalten am: (\d+)\.(\d+)\.(\d+) um (\d+):(\d+) Uhr")
 
     def measure(self, desktop):
         window, _ = self.start(desktop)
-        desktop.press(window, "Up")
-        today = datetime.date.today().strftime("%d.%m.%Y")
-        pressed = self.arm(desktop, window,
-                           lambda tip: tip.startswith("Abschalten am: ") and today not in tip)
+        today = datetime.date.today()
+        if (today + datetime.timedelta(days=1)).month == today.month:
+            desktop.press(window, "Up")
+        else:
+            desktop.press(window, "Tab")
+            desktop.press(window, "Up")
+        pressed = self.arm(desktop, window, lambda tip: self.moment_after(tip, time.time() + CPU_WINDOW + 5))
         return {"cpu_zeit": [self.cpu_over(desktop, pressed + 1.0)]}
+
+    def moment_after(self, tooltip, earliest):
+        armed = self.ARMED.fullmatch(tooltip)
+        if not armed:
+            return False
+        day, month, year, hour, minute = (int(part) for part in armed.groups())
+        return datetime.datetime(year, month, day, hour, minute).timestamp() > earliest
 
 
 class ArmedDaily(Scenario):
