@@ -109,10 +109,13 @@ class DesktopSession:
                 self.base_env[passed] = os.environ[passed]
 
         self._start_x_server()
+        # First, so that every later process, and whatever the session bus
+        # starts on demand, knows only the private system bus.
+        self._start_system_bus()
+        self.base_env["DBUS_SYSTEM_BUS_ADDRESS"] = self.system_bus_address
         self.session_bus_address = self._start_bus("session-bus", ["--session"])
         self.base_env["DBUS_SESSION_BUS_ADDRESS"] = self.session_bus_address
         self.session_bus = dbus.bus.BusConnection(self.session_bus_address)
-        self._start_system_bus()
 
         self._spawn("openbox", ["openbox", "--sm-disable"], self.base_env)
         if self.tray_kind == "sni":
@@ -178,7 +181,7 @@ class DesktopSession:
             raise SessionError("the private system bus listens elsewhere: " + self.system_bus_address)
         self.system_bus = dbus.bus.BusConnection(self.system_bus_address)
         env = dict(self.base_env, DBUS_SYSTEM_BUS_ADDRESS=self.system_bus_address)
-        self._spawn("mock-logind", [PYTHON, "-m", "dbusmock", "--template", "logind"], env)
+        self._spawn("mock-logind", [PYTHON, "-m", "dbusmock", "--system", "--template", "logind"], env)
         wait_for(lambda: self.system_bus.name_has_owner(LOGIND), 30, "the mock logind")
 
     def _window_manager_running(self):
