@@ -48,7 +48,7 @@ int main(int argc, char* argv[]) {
     });
     nachtwerk::ProgramWindows windows(program, showState);
 
-    TrayIconView trayIcon(program, showState);
+    nachtwerk::TrayIconView trayIcon(program, showState);
     afterEvent = [&windows, &trayIcon] {
         windows.sync();
         trayIcon.sync();

@@ -15,9 +15,8 @@ namespace nachtwerk {
 AboutWindow::AboutWindow(Nachtwerk& program, std::function<void()> afterEvent)
     : QWidget(nullptr, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint |
                            Qt::WindowStaysOnTopHint),
-      program_(program),
       form_(program.AboutBox),
-      afterEvent_(std::move(afterEvent)),
+      events_(program, std::move(afterEvent)),
       ui_(std::make_unique<Ui::AboutBox>()) {
     loadPictures();
     ui_->setupUi(this);
@@ -30,7 +29,7 @@ AboutWindow::AboutWindow(Nachtwerk& program, std::function<void()> afterEvent)
     ui_->Label1->installEventFilter(this);
     ui_->Label2->installEventFilter(this);
 
-    connect(ui_->OKButton, &QPushButton::clicked, this, [this] { runEvent([this] { form_.OKButtonClick(); }); });
+    connect(ui_->OKButton, &QPushButton::clicked, this, [this] { events_.run([this] { form_.OKButtonClick(); }); });
     // What the user types stays in the core's memo for the rest of the run.
     connect(ui_->Memo1, &QPlainTextEdit::textChanged, this, [this] {
         memoShown_ = ui_->Memo1->toPlainText().toStdString();
@@ -40,16 +39,7 @@ AboutWindow::AboutWindow(Nachtwerk& program, std::function<void()> afterEvent)
 }
 
 AboutWindow::~AboutWindow() {
-    // Destroying the window sends it focus and close events; none may reach
-    // the core or the other windows, which may be gone already.
-    destroying_ = true;
-    afterEvent_ = nullptr;
-}
-
-void AboutWindow::runEvent(const std::function<void()>& event) {
-    if (destroying_) return;
-    program_.dispatch(event);
-    if (afterEvent_) afterEvent_();
+    events_.switchOff();
 }
 
 void AboutWindow::sync() {
@@ -93,18 +83,18 @@ void AboutWindow::keyPressEvent(QKeyEvent* event) {
 void AboutWindow::closeEvent(QCloseEvent* event) {
     // The close box does what OK does: the core hides the window.
     event->ignore();
-    runEvent([this] { form_.OKButtonClick(); });
+    events_.run([this] { form_.OKButtonClick(); });
 }
 
 bool AboutWindow::eventFilter(QObject* watched, QEvent* event) {
     if (event->type() == QEvent::MouseButtonRelease &&
         static_cast<QMouseEvent*>(event)->button() == Qt::LeftButton) {
         if (watched == ui_->Label1) {
-            runEvent([this] { form_.Label1Click(); });
+            events_.run([this] { form_.Label1Click(); });
             return true;
         }
         if (watched == ui_->Label2) {
-            runEvent([this] { form_.Label2Click(); });
+            events_.run([this] { form_.Label2Click(); });
             return true;
         }
     }

@@ -6,6 +6,7 @@
 #include <memory>
 #include <string>
 
+#include "CoreEvents.h"
 #include "Nachtwerk.h"
 
 namespace Ui {
@@ -33,17 +34,14 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
-    void runEvent(const std::function<void()>& event);
     void showWindow();
 
-    Nachtwerk& program_;
     TAboutBox& form_;
-    std::function<void()> afterEvent_;
+    CoreEvents events_;
     std::unique_ptr<Ui::AboutBox> ui_;
     std::string memoShown_;
     bool placed_ = false;
     std::uint64_t shownActivations_ = 0;
-    bool destroying_ = false;
 };
 
 }  // namespace nachtwerk

@@ -22,9 +22,8 @@ CalendarDay calendarDay(const QDate& date) { return CalendarDay{date.year(), dat
 
 MainWindow::MainWindow(Nachtwerk& program, std::function<void()> afterEvent)
     : QWidget(nullptr, Qt::Tool | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint),
-      program_(program),
       form_(program.MainForm),
-      afterEvent_(std::move(afterEvent)),
+      events_(program, std::move(afterEvent)),
       ui_(std::make_unique<Ui::MainForm>()) {
     loadPictures();
     ui_->setupUi(this);
@@ -39,9 +38,9 @@ MainWindow::MainWindow(Nachtwerk& program, std::function<void()> afterEvent)
     ui_->Image1->setIcon(style()->standardIcon(QStyle::SP_DirOpenIcon));
     for (QPushButton* button : {ui_->btOK, ui_->btStop, ui_->btInfo}) button->setIconSize(QSize(16, 16));
 
-    ui_->spStunde->bind(form_.spStunde, [this](const std::function<void()>& event) { runEvent(event); });
-    ui_->spMinute->bind(form_.spMinute, [this](const std::function<void()>& event) { runEvent(event); });
-    ui_->spCountdown->bind(form_.spCountdown, [this](const std::function<void()>& event) { runEvent(event); });
+    ui_->spStunde->bind(form_.spStunde, [this](const std::function<void()>& event) { events_.run(event); });
+    ui_->spMinute->bind(form_.spMinute, [this](const std::function<void()>& event) { events_.run(event); });
+    ui_->spCountdown->bind(form_.spCountdown, [this](const std::function<void()>& event) { events_.run(event); });
 
     // The drop-down calendar's closing is the moment the chosen day is checked.
     calendarPopup_ = ui_->dtKalender->calendarWidget()->window();
@@ -55,28 +54,19 @@ MainWindow::MainWindow(Nachtwerk& program, std::function<void()> afterEvent)
 }
 
 MainWindow::~MainWindow() {
-    // Destroying the window sends it focus and close events; none may reach
-    // the core or the other windows, which may be gone already.
-    destroying_ = true;
-    afterEvent_ = nullptr;
+    events_.switchOff();
     ui_->spStunde->unbind();
     ui_->spMinute->unbind();
     ui_->spCountdown->unbind();
 }
 
-void MainWindow::runEvent(const std::function<void()>& event) {
-    if (destroying_) return;
-    program_.dispatch(event);
-    if (afterEvent_) afterEvent_();
-}
-
 void MainWindow::connectInput() {
     Ui::MainForm& ui = *ui_;
     connect(ui.dtKalender, &QDateEdit::dateChanged, this,
-            [this](const QDate& date) { runEvent([this, date] { form_.dtKalender.day = calendarDay(date); }); });
+            [this](const QDate& date) { events_.run([this, date] { form_.dtKalender.day = calendarDay(date); }); });
 
     const auto chooseOnClick = [this](QRadioButton* widget, RadioGroup& group, RadioButton& button) {
-        connect(widget, &QRadioButton::clicked, this, [this, &group, &button] { runEvent([&] { group.choose(button); }); });
+        connect(widget, &QRadioButton::clicked, this, [this, &group, &button] { events_.run([&] { group.choose(button); }); });
     };
     chooseOnClick(ui.aus, form_.actionGroup, form_.aus);
     chooseOnClick(ui.stby, form_.actionGroup, form_.stby);
@@ -87,11 +77,11 @@ void MainWindow::connectInput() {
     chooseOnClick(ui.rbDayly, form_.modeGroup, form_.rbDayly);
     chooseOnClick(ui.rbCountdown, form_.modeGroup, form_.rbCountdown);
 
-    connect(ui.btOK, &QPushButton::clicked, this, [this] { runEvent([this] { form_.btOKClick(); }); });
-    connect(ui.btStop, &QPushButton::clicked, this, [this] { runEvent([this] { form_.btStopClick(); }); });
-    connect(ui.btInfo, &QPushButton::clicked, this, [this] { runEvent([this] { form_.btInfoClick(); }); });
-    connect(ui.btBeenden, &QPushButton::clicked, this, [this] { runEvent([this] { form_.btBeendenClick(); }); });
-    connect(ui.Image1, &QToolButton::clicked, this, [this] { runEvent([this] { form_.Image1Click(); }); });
+    connect(ui.btOK, &QPushButton::clicked, this, [this] { events_.run([this] { form_.btOKClick(); }); });
+    connect(ui.btStop, &QPushButton::clicked, this, [this] { events_.run([this] { form_.btStopClick(); }); });
+    connect(ui.btInfo, &QPushButton::clicked, this, [this] { events_.run([this] { form_.btInfoClick(); }); });
+    connect(ui.btBeenden, &QPushButton::clicked, this, [this] { events_.run([this] { form_.btBeendenClick(); }); });
+    connect(ui.Image1, &QToolButton::clicked, this, [this] { events_.run([this] { form_.Image1Click(); }); });
 }
 
 void MainWindow::sync() {
@@ -166,7 +156,7 @@ void MainWindow::keyPressEvent(QKeyEvent* event) {
 void MainWindow::closeEvent(QCloseEvent* event) {
     // Closing the main window, by whatever means, ends the program at once.
     event->accept();
-    if (!destroying_) QCoreApplication::quit();
+    if (!events_.switchedOff()) QCoreApplication::quit();
 }
 
 bool MainWindow::eventFilter(QObject* watched, QEvent* event) {
@@ -180,7 +170,7 @@ bool MainWindow::eventFilter(QObject* watched, QEvent* event) {
     }
     if (watched == calendarPopup_ && event->type() == QEvent::Hide) {
         const QDate chosen = ui_->dtKalender->date();
-        runEvent([this, chosen] {
+        events_.run([this, chosen] {
             form_.dtKalender.day = calendarDay(chosen);
             form_.dtKalenderCloseUp();
         });

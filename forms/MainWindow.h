@@ -5,6 +5,7 @@
 #include <functional>
 #include <memory>
 
+#include "CoreEvents.h"
 #include "Nachtwerk.h"
 
 namespace Ui {
@@ -32,16 +33,13 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
-    void runEvent(const std::function<void()>& event);
     void connectInput();
 
-    Nachtwerk& program_;
     TMainForm& form_;
-    std::function<void()> afterEvent_;
+    CoreEvents events_;
     std::unique_ptr<Ui::MainForm> ui_;
     QWidget* calendarPopup_ = nullptr;
     std::uint64_t shownActivations_ = 0;
-    bool destroying_ = false;
 };
 
 }  // namespace nachtwerk

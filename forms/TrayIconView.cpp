@@ -3,22 +3,24 @@
 #include <QString>
 #include <utility>
 
-TrayIconView::TrayIconView(nachtwerk::Nachtwerk& program, std::function<void()> afterEvent, QObject* parent)
-    : QObject(parent), program_(program), afterEvent_(std::move(afterEvent)) {
+namespace nachtwerk {
+
+TrayIconView::TrayIconView(Nachtwerk& program, std::function<void()> afterEvent, QObject* parent)
+    : QObject(parent), program_(program), events_(program, std::move(afterEvent)) {
     // Plain entries: no default item, no shortcuts, no pictures, always enabled.
     connect(menu_.addAction(QStringLiteral("Öffnen")), &QAction::triggered, this,
-            [this] { run(&nachtwerk::TMainForm::ffnen1Click); });
+            [this] { run(&TMainForm::ffnen1Click); });
     connect(menu_.addAction(QStringLiteral("Start")), &QAction::triggered, this,
-            [this] { run(&nachtwerk::TMainForm::btOKClick); });
+            [this] { run(&TMainForm::btOKClick); });
     connect(menu_.addAction(QStringLiteral("Stop")), &QAction::triggered, this,
-            [this] { run(&nachtwerk::TMainForm::btStopClick); });
+            [this] { run(&TMainForm::btStopClick); });
     connect(menu_.addAction(QStringLiteral("Beenden")), &QAction::triggered, this,
-            [this] { run(&nachtwerk::TMainForm::startClick); });
+            [this] { run(&TMainForm::startClick); });
 
     connect(&trayIcon_, &QSystemTrayIcon::activated, this, &TrayIconView::onActivated);
     trayIcon_.setContextMenu(&menu_);
 
-    const nachtwerk::TrayIcon& state = program_.MainForm.abfTrayIcon;
+    const TrayIcon& state = program_.MainForm.abfTrayIcon;
     trayIcon_.setToolTip(QString::fromStdString(state.hint()));
     trayIcon_.setIcon(pictures_.icon(state.imageIndex()));
     sentHintRevision_ = state.hintRevision();
@@ -30,7 +32,7 @@ TrayIconView::TrayIconView(nachtwerk::Nachtwerk& program, std::function<void()> 
 TrayIconView::~TrayIconView() { trayIcon_.hide(); }
 
 void TrayIconView::sync() {
-    const nachtwerk::TrayIcon& state = program_.MainForm.abfTrayIcon;
+    const TrayIcon& state = program_.MainForm.abfTrayIcon;
     if (state.hintRevision() != sentHintRevision_) {
         sentHintRevision_ = state.hintRevision();
         trayIcon_.setToolTip(QString::fromStdString(state.hint()));
@@ -45,10 +47,11 @@ void TrayIconView::onActivated(QSystemTrayIcon::ActivationReason reason) {
     // A double click's first press has already come as a Trigger; the second
     // only shows the window again. Qt opens the menu on Context by itself.
     if (reason == QSystemTrayIcon::Trigger || reason == QSystemTrayIcon::DoubleClick)
-        run(&nachtwerk::TMainForm::abfTrayIconClick);
+        run(&TMainForm::abfTrayIconClick);
 }
 
-void TrayIconView::run(void (nachtwerk::TMainForm::*handler)()) {
-    program_.dispatch([this, handler] { (program_.MainForm.*handler)(); });
-    if (afterEvent_) afterEvent_();
+void TrayIconView::run(void (TMainForm::*handler)()) {
+    events_.run([this, handler] { (program_.MainForm.*handler)(); });
 }
+
+}  // namespace nachtwerk

@@ -6,8 +6,11 @@
 #include <cstdint>
 #include <functional>
 
+#include "CoreEvents.h"
 #include "Nachtwerk.h"
 #include "TrayPictures.h"
+
+namespace nachtwerk {
 
 // The notification-area icon of the main window: it shows the core's tray
 // tooltip and picture and passes clicks and the menu's items to the core.
@@ -17,7 +20,7 @@ class TrayIconView : public QObject {
 public:
     // afterEvent runs after every handler this view calls, so that start-up
     // can bring all windows up to date.
-    TrayIconView(nachtwerk::Nachtwerk& program, std::function<void()> afterEvent, QObject* parent = nullptr);
+    TrayIconView(Nachtwerk& program, std::function<void()> afterEvent, QObject* parent = nullptr);
     ~TrayIconView() override;
 
     // Sends the tooltip and the picture to the shell when the core changed them.
@@ -29,13 +32,15 @@ public:
 
 private:
     void onActivated(QSystemTrayIcon::ActivationReason reason);
-    void run(void (nachtwerk::TMainForm::*handler)());
+    void run(void (TMainForm::*handler)());
 
-    nachtwerk::Nachtwerk& program_;
-    std::function<void()> afterEvent_;
+    Nachtwerk& program_;
+    CoreEvents events_;
     TrayPictures pictures_;
     QMenu menu_;
     QSystemTrayIcon trayIcon_;
     std::uint64_t sentHintRevision_ = 0;
     std::uint64_t sentImageRevision_ = 0;
 };
+
+}  // namespace nachtwerk

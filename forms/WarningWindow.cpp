@@ -12,9 +12,8 @@ namespace nachtwerk {
 
 WarningWindow::WarningWindow(Nachtwerk& program, std::function<void()> afterEvent)
     : QWidget(nullptr, Qt::Window | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint),
-      program_(program),
       form_(program.EndeForm),
-      afterEvent_(std::move(afterEvent)),
+      events_(program, std::move(afterEvent)),
       ui_(std::make_unique<Ui::EndeForm>()) {
     loadPictures();
     ui_->setupUi(this);
@@ -22,22 +21,13 @@ WarningWindow::WarningWindow(Nachtwerk& program, std::function<void()> afterEven
     setFixedSize(TEndeForm::width, TEndeForm::height);
     ui_->BitBtn1->setIcon(style()->standardIcon(QStyle::SP_DialogCancelButton));
     ui_->Label2->adjustSize();
-    connect(ui_->BitBtn1, &QPushButton::clicked, this, [this] { runEvent([this] { form_.BitBtn1Click(); }); });
+    connect(ui_->BitBtn1, &QPushButton::clicked, this, [this] { events_.run([this] { form_.BitBtn1Click(); }); });
     move(form_.left, form_.top);
     sync();
 }
 
 WarningWindow::~WarningWindow() {
-    // Destroying the window sends it focus and close events; none may reach
-    // the core or the other windows, which may be gone already.
-    destroying_ = true;
-    afterEvent_ = nullptr;
-}
-
-void WarningWindow::runEvent(const std::function<void()>& event) {
-    if (destroying_) return;
-    program_.dispatch(event);
-    if (afterEvent_) afterEvent_();
+    events_.switchOff();
 }
 
 void WarningWindow::sync() {
@@ -66,7 +56,7 @@ void WarningWindow::paintEvent(QPaintEvent* event) {
     QWidget::paintEvent(event);
     // Centring and the start of the count happen at the paint, as the core
     // expects; sync afterwards moves the window where the core put it.
-    runEvent([this] { form_.FormPaint(); });
+    events_.run([this] { form_.FormPaint(); });
 }
 
 void WarningWindow::keyPressEvent(QKeyEvent* event) {

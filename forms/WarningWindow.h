@@ -5,6 +5,7 @@
 #include <functional>
 #include <memory>
 
+#include "CoreEvents.h"
 #include "Nachtwerk.h"
 
 namespace Ui {
@@ -32,14 +33,11 @@ protected:
     void closeEvent(QCloseEvent* event) override;
 
 private:
-    void runEvent(const std::function<void()>& event);
 
-    Nachtwerk& program_;
     TEndeForm& form_;
-    std::function<void()> afterEvent_;
+    CoreEvents events_;
     std::unique_ptr<Ui::EndeForm> ui_;
     std::uint64_t shownActivations_ = 0;
-    bool destroying_ = false;
 };
 
 }  // namespace nachtwerk
