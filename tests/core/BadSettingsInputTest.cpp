@@ -1,4 +1,6 @@
 #include <gtest/gtest.h>
+
+#include <ostream>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -20,6 +22,8 @@ struct BadInput {
     std::string error;     // the error box, "" for none
     std::string keptLine;  // a line of the user's that a later save must keep, "" for none
 };
+// ctest lists a case by its name, not its bytes.
+void PrintTo(const BadInput& c, std::ostream* os) { *os << c.name; }
 
 std::string integerError(const std::string& text) { return "Nachtwerk: '" + text + "' ist kein g\xC3\xBCltiger Integerwert."; }
 

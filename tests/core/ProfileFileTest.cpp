@@ -1,6 +1,8 @@
 #include "ProfileFile.h"
 
 #include <gtest/gtest.h>
+
+#include <ostream>
 #include <sys/stat.h>
 
 #include <filesystem>
@@ -57,6 +59,8 @@ struct ReadCase {
     const char* key;
     std::string expected;
 };
+// ctest lists a case by its name, not its bytes.
+void PrintTo(const ReadCase& c, std::ostream* os) { *os << c.name; }
 
 class ProfileFileRead : public ::testing::TestWithParam<ReadCase> {};
 
@@ -104,6 +108,8 @@ struct WriteCase {
     const char* value;
     std::string after;
 };
+// ctest lists a case by its name, not its bytes.
+void PrintTo(const WriteCase& c, std::ostream* os) { *os << c.name; }
 
 class ProfileFileWrite : public ::testing::TestWithParam<WriteCase> {};
 

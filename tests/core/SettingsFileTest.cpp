@@ -1,4 +1,6 @@
 #include <gtest/gtest.h>
+
+#include <ostream>
 #include <signal.h>
 #include <sys/resource.h>
 
@@ -111,6 +113,8 @@ struct LoadCase {
     const char* sound;
     const char* error;  // the error box, "" for none
 };
+// ctest lists a case by its name, not its bytes.
+void PrintTo(const LoadCase& c, std::ostream* os) { *os << c.name; }
 
 class SettingsLoad : public testing::ProgramFixture, public ::testing::WithParamInterface<LoadCase> {};
 

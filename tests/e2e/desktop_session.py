@@ -104,7 +104,7 @@ class DesktopSession:
             "XDG_CONFIG_HOME": os.path.join(self.home, ".config"),
             "LANG": "C.UTF-8",
         }
-        for passed in ("ASAN_OPTIONS", "UBSAN_OPTIONS", "LD_LIBRARY_PATH"):
+        for passed in ("ASAN_OPTIONS", "UBSAN_OPTIONS", "LSAN_OPTIONS", "LD_LIBRARY_PATH"):
             if passed in os.environ:
                 self.base_env[passed] = os.environ[passed]
 
