@@ -66,6 +66,7 @@ void TMainForm::btOKClick() {
             break;
     }
     abfTrayIcon.setHint(armingHint());
+    const std::string hintSet = abfTrayIcon.hint();
 
     switch (expiryAction()) {
         case ExpiryAction::Ausschalten:
@@ -102,9 +103,12 @@ void TMainForm::btOKClick() {
             spStunde.setValue(clock.hour);
             spMinute.setValue(clock.minute);
             // The window stays open for the correction and shows what it showed
-            // before OK; a schedule already armed runs on untouched.
-            for (const Shown& shown : hideable) shown.button.visible = wasArmed ? shown.visible : true;
-            abfTrayIcon.setHint(hintBefore);
+            // before OK; a schedule already armed runs on untouched. The ticks run
+            // while the message is open: a schedule that fired or was stopped
+            // meanwhile is not shown as armed again.
+            const bool stillArmed = wasArmed && armed();
+            for (const Shown& shown : hideable) shown.button.visible = stillArmed ? shown.visible : true;
+            if (abfTrayIcon.hint() == hintSet) abfTrayIcon.setHint(hintBefore);
             IniFileSpeichern();
             return;
         }

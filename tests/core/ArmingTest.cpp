@@ -183,6 +183,26 @@ TEST(PastCheck, ARejectionLeavesAnArmedScheduleRunningAsItWas) {
     EXPECT_EQ(form.abfTrayIcon.imageIndex(), 1);
 }
 
+TEST(PastCheck, AScheduleThatEndsWhileTheMessageIsOpenIsNotShownAsArmedAgain) {
+    VirtualProgram run(christmasEve());
+    TMainForm& form = run.main();
+    form.actionGroup.choose(form.stby);
+    run.armAt(form.rbZeit, 22, 0);
+    run.press(&TMainForm::ffnen1Click);
+
+    // The user moves the running schedule's hour into the past and reads the
+    // message for ten seconds: the schedule fires, its warning ends, it is idle.
+    run.fake.messageBoxes.whileOpen = [&](const auto&) { run.time().advance(10'000); };
+    form.spStunde.setValue(20);
+    run.press(&TMainForm::btOKClick);
+
+    ASSERT_EQ(run.fake.actions.requests, std::vector<std::string>{"suspend"});
+    EXPECT_FALSE(form.armed());
+    EXPECT_EQ(visibleButtons(form), "Zeit t\xC3\xA4gl. Countdown Aus Stby Ruhezust.");
+    EXPECT_EQ(form.abfTrayIcon.hint(), "Nachtwerk nicht aktiv");
+    EXPECT_EQ(form.abfTrayIcon.imageIndex(), 0);
+}
+
 TEST(Arming, AFailedSaveEndsArmingWithTheTimersRunning) {
     VirtualProgram run(christmasEve());
     TMainForm& form = run.main();
