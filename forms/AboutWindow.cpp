@@ -48,14 +48,7 @@ void AboutWindow::sync() {
         memoShown_ = form_.Memo1;
         ui_->Memo1->setPlainText(QString::fromStdString(memoShown_));
     }
-    if (form_.window.visible && isHidden()) showWindow();
-    if (!form_.window.visible && !isHidden()) hide();
-    if (form_.window.activationRequests != shownActivations_) {
-        shownActivations_ = form_.window.activationRequests;
-        showWindow();
-        raise();
-        activateWindow();
-    }
+    showWindowState(*this, form_.window, shownActivations_, [this] { showWindow(); });
 }
 
 void AboutWindow::showWindow() {

@@ -4,6 +4,7 @@
 #include <QRadioButton>
 #include <QSignalBlocker>
 #include <QString>
+#include <QWidget>
 
 namespace nachtwerk {
 
@@ -40,6 +41,18 @@ void showRadioButton(QRadioButton& button, const RadioButton& value, bool withTo
         button.setChecked(value.chosen());
         button.setAutoExclusive(exclusive);
     }
+}
+
+bool showWindowState(QWidget& window, const WindowState& state, std::uint64_t& shownActivations,
+                     const std::function<void()>& appear) {
+    if (state.visible && window.isHidden()) appear();
+    if (!state.visible && !window.isHidden()) window.hide();
+    if (state.activationRequests == shownActivations) return false;
+    shownActivations = state.activationRequests;
+    appear();
+    window.raise();
+    window.activateWindow();
+    return true;
 }
 
 }  // namespace nachtwerk

@@ -126,14 +126,7 @@ void MainWindow::sync() {
     }
     if (ui.prCountdown->value() != form_.prCountdown.position) ui.prCountdown->setValue(form_.prCountdown.position);
 
-    if (form_.window.visible && isHidden()) show();
-    if (!form_.window.visible && !isHidden()) hide();
-    if (form_.window.activationRequests != shownActivations_) {
-        shownActivations_ = form_.window.activationRequests;
-        show();
-        raise();
-        activateWindow();
-    }
+    showWindowState(*this, form_.window, shownActivations_, [this] { show(); });
     if (form_.closeRequested) QCoreApplication::quit();
 }
 

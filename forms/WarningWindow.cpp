@@ -41,15 +41,8 @@ void WarningWindow::sync() {
     ui.sekunden->adjustSize();
 
     if (pos() != QPoint(form_.left, form_.top)) move(form_.left, form_.top);
-    if (form_.window.visible && isHidden()) show();
-    if (!form_.window.visible && !isHidden()) hide();
-    if (form_.window.activationRequests != shownActivations_) {
-        shownActivations_ = form_.window.activationRequests;
-        show();
-        raise();
-        activateWindow();
-        ui.BitBtn1->setFocus();
-    }
+    // "Abbrechen" has the focus, so that Esc presses it.
+    if (showWindowState(*this, form_.window, shownActivations_, [this] { show(); })) ui.BitBtn1->setFocus();
 }
 
 void WarningWindow::paintEvent(QPaintEvent* event) {
