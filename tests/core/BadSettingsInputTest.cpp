@@ -2,6 +2,7 @@
 
 #include <ostream>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <filesystem>
@@ -111,11 +112,28 @@ TEST_F(UnreadableSettings, PipeInItsPlaceDoesNotHang) {
 }
 
 TEST_F(UnreadableSettings, FileWithoutReadPermission) {
-    if (::geteuid() == 0) GTEST_SKIP() << "root reads every file whatever its permissions";
     writeSettings("[Zeit]\r\nCountdown=15\r\n");
     ::chmod(settingsFile().c_str(), 0);
-    startProgram();
-    expectDefaults();
+    if (::geteuid() != 0) {
+        startProgram();
+        expectDefaults();
+        return;
+    }
+    // Root reads every file whatever its permissions: the load runs in a
+    // child that has become an ordinary user.
+    ::chmod(folder.path().c_str(), 0755);
+    const pid_t child = ::fork();
+    ASSERT_NE(child, -1);
+    if (child == 0) {
+        if (::setgid(65534) != 0 || ::setuid(65534) != 0) ::_exit(2);
+        startProgram();
+        expectDefaults();
+        ::_exit(HasFailure() ? 1 : 0);
+    }
+    int status = 0;
+    ASSERT_EQ(::waitpid(child, &status, 0), child);
+    ASSERT_TRUE(WIFEXITED(status));
+    EXPECT_EQ(WEXITSTATUS(status), 0) << "loading as an ordinary user did not give the defaults";
 }
 
 }  // namespace
