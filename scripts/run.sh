@@ -4,10 +4,10 @@
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 "$root/scripts/install-deps.sh"
-build="$root/build"
-cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo
-cmake --build "$build" --parallel --target nachtwerk
-program="$build/app/Nachtwerk"
+# The Release build of its own folder, so that the tests' Debug build stays as it is.
+(cd "$root" && cmake --preset release > /dev/null)
+cmake --build "$root/build-release" --parallel --target nachtwerk
+program="$root/build-release/app/Nachtwerk"
 if [ -z "${DISPLAY:-}" ] && [ -z "${WAYLAND_DISPLAY:-}" ]; then
   exec xvfb-run -a -s "-screen 0 1280x800x24" "$program"
 fi
