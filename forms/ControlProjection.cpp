@@ -41,6 +41,10 @@ void showRadioButton(QRadioButton& button, const RadioButton& value, bool withTo
         button.setChecked(value.chosen());
         button.setAutoExclusive(exclusive);
     }
+    // Tab stops only on the chosen button of a group, however it was chosen;
+    // Qt itself fixes this only when a chosen button takes the focus.
+    const Qt::FocusPolicy policy = value.chosen() ? Qt::StrongFocus : Qt::ClickFocus;
+    if (button.focusPolicy() != policy) button.setFocusPolicy(policy);
 }
 
 bool showWindowState(QWidget& window, const WindowState& state, std::uint64_t& shownActivations,

@@ -20,7 +20,8 @@ void showVisible(QWidget& widget, bool visible);
 void showText(QLabel& label, const std::string& text);
 void showLabel(QLabel& label, const Label& value);
 void showToolTip(QWidget& widget, const std::string& hint);
-// Caption, visible flag and chosen flag; the tooltip only where the button shows one.
+// Caption, visible flag and chosen flag, and a tab stop only on the chosen
+// button; the tooltip only where the button shows one.
 void showRadioButton(QRadioButton& button, const RadioButton& value, bool withToolTip);
 // Shows or hides a window as the core says, and brings it to the front and
 // makes it active once for each of the core's requests. appear is how the

@@ -22,6 +22,7 @@ private slots:
     void countdownMinutesFollowTheTypingRules_data();
     void countdownMinutesFollowTheTypingRules();
     void modeButtonsShowTheirPanels();
+    void tabFollowsTheFocusOrder_data();
     void tabFollowsTheFocusOrder();
     void closingTheMainWindowEndsTheProgram_data();
     void closingTheMainWindowEndsTheProgram();
@@ -35,6 +36,16 @@ QWidget* fieldNamed(Ui::MainForm& ui, const QString& name) {
     if (name == "dtKalender") return ui.dtKalender;
     if (name == "weckerRB") return ui.weckerRB;
     return nullptr;
+}
+
+nachtwerk::RadioButton& radioValueNamed(nachtwerk::TMainForm& main, const QString& name) {
+    if (name == "stby") return main.stby;
+    if (name == "ruhe") return main.ruhe;
+    if (name == "weckerRB") return main.weckerRB;
+    if (name == "programmRB") return main.programmRB;
+    if (name == "rbDayly") return main.rbDayly;
+    if (name == "rbCountdown") return main.rbCountdown;
+    return name == "rbZeit" ? main.rbZeit : main.aus;
 }
 
 void showAndActivate(QWidget& window) {
@@ -139,22 +150,63 @@ void MainWindowTest::modeButtonsShowTheirPanels() {
     }
 }
 
+void MainWindowTest::tabFollowsTheFocusOrder_data() {
+    QTest::addColumn<QString>("mode");
+    QTest::addColumn<QString>("action");
+    QTest::addColumn<bool>("byMouse");
+    QTest::addColumn<QStringList>("order");
+    const QStringList buttons{"btOK", "btInfo", "btStop", "btBeenden"};
+    QTest::newRow("as loaded") << "" << "" << false
+                               << QStringList{"dtKalender", "spStunde", "spMinute"} + buttons + QStringList{"aus", "rbZeit"};
+    QTest::newRow("other choices by mouse")
+        << "rbDayly" << "ruhe" << true << QStringList{"spStunde", "spMinute"} + buttons + QStringList{"ruhe", "rbDayly"};
+    QTest::newRow("countdown by mouse")
+        << "rbCountdown" << "stby" << true << QStringList{"spCountdown"} + buttons + QStringList{"stby", "rbCountdown"};
+    QTest::newRow("choices set by the program")
+        << "rbCountdown" << "weckerRB" << false
+        << QStringList{"spCountdown"} + buttons + QStringList{"weckerRB", "rbCountdown"};
+}
+
 void MainWindowTest::tabFollowsTheFocusOrder() {
+    QFETCH(QString, mode);
+    QFETCH(QString, action);
+    QFETCH(bool, byMouse);
+    QFETCH(QStringList, order);
     WindowsFixture fixture;
-    Ui::MainForm& ui = fixture.mainWindow().ui();
     showAndActivate(fixture.mainWindow());
-    ui.dtKalender->setFocus();
-    QStringList order;
-    for (int i = 0; i < 9; ++i) {
+    for (const QString& name : {mode, action}) {
+        if (name.isEmpty()) continue;
+        auto* button = fixture.mainWindow().findChild<QRadioButton*>(name);
+        if (byMouse) {
+            QTest::mouseClick(button, Qt::LeftButton);
+        } else {
+            // As loading the settings or the core's own rules choose, without the focus.
+            fixture.run([&] {
+                nachtwerk::TMainForm& main = fixture.main();
+                (name.startsWith("rb") ? main.modeGroup : main.actionGroup).choose(radioValueNamed(main, name));
+            });
+        }
+    }
+    fixture.mainWindow().findChild<QWidget*>(order.first())->setFocus();
+    const auto focusedName = [] {
         QWidget* focused = QApplication::focusWidget();
         // The date field and the spin boxes pass the focus to their inner line edit.
         while (focused && focused->objectName().isEmpty()) focused = focused->parentWidget();
-        order << (focused ? focused->objectName() : QString("none"));
+        return focused ? focused->objectName() : QString("none");
+    };
+    QStringList forward;
+    for (int i = 0; i < order.size(); ++i) {
+        forward << focusedName();
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
     }
-    const QString chosenAction = fixture.main().weckerRB.chosen() ? "weckerRB" : fixture.main().aus.chosen() ? "aus" : "?";
-    QCOMPARE(order, (QStringList{"dtKalender", "spStunde", "spMinute", "btOK", "btInfo", "btStop", "btBeenden",
-                                 chosenAction, "rbZeit"}));
+    forward << focusedName();
+    QCOMPARE(forward, order + QStringList{order.first()});
+    QStringList backward;
+    for (int i = 0; i < order.size(); ++i) {
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Backtab);
+        backward.prepend(focusedName());
+    }
+    QCOMPARE(backward, order);
 }
 
 void MainWindowTest::closingTheMainWindowEndsTheProgram_data() {
