@@ -1,13 +1,19 @@
 #!/usr/bin/python3
-"""Prints, as JSON, the label texts of a shown window found by its title over AT-SPI.
+"""Reads the label texts of one program's shown windows over AT-SPI, on request.
 
-Run with the session's environment; waits up to the given seconds for the window.
+Usage: accessible_texts.py PID. Run with the session's environment. Prints
+"ready" once the accessibility registry answers, then answers each line
+{"title": ..., "timeout": seconds} on stdin with one line of JSON on stdout:
+{"texts": [...]} or {"error": "..."}. Staying up between requests spares the
+interpreter's start and the import, which is what a grace period cannot wait for.
 """
 import json
 import sys
 import time
 
 import pyatspi
+
+POLL_INTERVAL = 0.05
 
 
 def labels(node, found):
@@ -20,30 +26,60 @@ def labels(node, found):
     return found
 
 
-def find_window(title):
-    desktop = pyatspi.Registry.getDesktop(0)
-    for application in desktop:
+class Reader:
+    def __init__(self, pid):
+        self.pid = pid
+        self.application = None  # found once, looked for again only if it goes
+
+    def _program(self):
+        if self.application is not None:
+            try:
+                self.application.name  # a call to the program: does it still answer?
+                return self.application
+            except Exception:
+                self.application = None
+        for application in pyatspi.Registry.getDesktop(0):
+            if application is not None and application.get_process_id() == self.pid:
+                self.application = application
+                return application
+        return None
+
+    def _shown_window(self, title):
+        application = self._program()
         if application is None:
-            continue
+            return None
         for window in application:
             if window is not None and window.name == title and \
                     window.getState().contains(pyatspi.STATE_SHOWING):
                 return window
-    return None
+        return None
+
+    def texts(self, title, timeout):
+        deadline = time.monotonic() + timeout
+        while True:
+            window = self._shown_window(title)
+            if window is not None:
+                return {"texts": labels(window, [])}
+            if time.monotonic() > deadline:
+                return {"error": "no shown window named %s of the program %d after %ss" % (title, self.pid, timeout)}
+            time.sleep(POLL_INTERVAL)
 
 
-def main(title, timeout):
-    deadline = time.monotonic() + timeout
-    while True:
-        window = find_window(title)
-        if window is not None:
-            print(json.dumps(labels(window, [])))
-            return 0
-        if time.monotonic() > deadline:
-            print("no shown window named %s" % title, file=sys.stderr)
-            return 1
-        time.sleep(0.1)
+def main(pid):
+    reader = Reader(pid)
+    pyatspi.Registry.getDesktop(0).childCount  # connects to the accessibility bus now
+    print("ready", flush=True)
+    for line in sys.stdin:
+        request = json.loads(line)
+        try:
+            answer = reader.texts(request["title"], float(request["timeout"]))
+        except Exception as error:  # the window went while it was read, say
+            answer = {"error": "reading %s failed: %r" % (request["title"], error)}
+        print(json.dumps(answer), flush=True)
+    return 0
 
 
 if __name__ == "__main__":
-    sys.exit(main(sys.argv[1], float(sys.argv[2])))
+    if len(sys.argv) != 2:
+        sys.exit(__doc__)
+    sys.exit(main(int(sys.argv[1])))

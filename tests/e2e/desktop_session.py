@@ -8,6 +8,7 @@ written there. Nothing here talks to the machine's own buses.
 """
 import json
 import os
+import select
 import shutil
 import signal
 import subprocess
@@ -18,6 +19,9 @@ import dbus
 
 HERE = os.path.dirname(os.path.abspath(__file__))
 PYTHON = "/usr/bin/python3"
+WATCHER = "org.kde.StatusNotifierWatcher"
+WATCHER_PATH = "/StatusNotifierWatcher"
+TRAY_HISTORY = "org.nachtwerk.test.TrayHistory"
 LOGIND = "org.freedesktop.login1"
 LOGIND_PATH = "/org/freedesktop/login1"
 POWER_REQUESTS = {"PowerOff", "Reboot", "Suspend", "Hibernate", "HybridSleep", "SuspendThenHibernate", "Halt"}
@@ -41,8 +45,11 @@ class SessionError(Exception):
     pass
 
 
-def wait_for(condition, timeout, what, interval=0.1):
-    """Polls condition until it returns something true; fails after timeout seconds."""
+def wait_for(condition, timeout, what, interval=0.1, seen=None):
+    """Polls condition until it returns something true; fails after timeout seconds.
+
+    seen, if given, tells what there was instead, for the failure message.
+    """
     deadline = time.monotonic() + timeout
     last_error = None
     while True:
@@ -53,9 +60,27 @@ def wait_for(condition, timeout, what, interval=0.1):
         except dbus.DBusException as error:
             last_error = error
         if time.monotonic() > deadline:
-            raise SessionError("timed out after %ss waiting for %s%s" % (
-                timeout, what, "" if last_error is None else " (last error: %s)" % last_error))
+            message = "timed out after %ss waiting for %s" % (timeout, what)
+            if seen is not None:
+                try:
+                    message += "; seen instead: %s" % (seen(),)
+                except dbus.DBusException as error:
+                    message += "; reading what there was failed: %s" % error
+            if last_error is not None:
+                message += " (last error: %s)" % last_error
+            raise SessionError(message)
         time.sleep(interval)
+
+
+def read_line(pipe, timeout, what):
+    """One line from a helper's pipe, stripped; fails after timeout seconds or at its end."""
+    ready, _, _ = select.select([pipe], [], [], timeout)
+    if not ready:
+        raise SessionError("timed out after %ss waiting for %s" % (timeout, what))
+    line = pipe.readline()
+    if not line:
+        raise SessionError("the helper ended while waiting for %s" % what)
+    return line.strip()
 
 
 class DesktopSession:
@@ -68,6 +93,7 @@ class DesktopSession:
         self.processes = []  # (name, Popen), stopped in reverse order
         self.logs = []
         self.program = None
+        self._reader = None
         self.program_log = os.path.join(self.folder, "program.log")
 
     # --- set-up and tear-down ---
@@ -124,11 +150,11 @@ class DesktopSession:
             self._spawn("trayer", ["trayer", "--edge", "top", "--align", "right", "--widthtype", "request",
                                    "--height", "24", "--SetDockType", "true", "--SetPartialStrut", "true",
                                    "--transparent", "false", "--tint", "0xd8d8d8"], self.base_env)
-            wait_for(self._xembed_tray_running, 30, "the XEmbed tray")
+            wait_for(self._xembed_tray_running, 60, "the XEmbed tray")
         self._spawn("accessibility-bus", ["/usr/libexec/at-spi-bus-launcher", "--launch-immediately"],
                     self.base_env)
-        wait_for(lambda: self.session_bus.name_has_owner("org.a11y.Bus"), 30, "the accessibility bus")
-        wait_for(lambda: self._window_manager_running(), 30, "the window manager")
+        wait_for(lambda: self.session_bus.name_has_owner("org.a11y.Bus"), 60, "the accessibility bus")
+        wait_for(lambda: self._window_manager_running(), 60, "the window manager")
 
         self.app_folder = os.path.join(self.folder, "app")
         os.makedirs(self.app_folder)
@@ -139,15 +165,15 @@ class DesktopSession:
     def _start_watcher(self):
         watcher = self._spawn("watcher", [PYTHON, os.path.join(HERE, "status_notifier_watcher.py")],
                               self.base_env, stdout=subprocess.PIPE)
-        if watcher.stdout.readline().strip() != b"ready":
-            raise SessionError("the StatusNotifierWatcher did not start")
+        if read_line(watcher.stdout, 60, "the StatusNotifierWatcher to start") != b"ready":
+            raise SessionError("the StatusNotifierWatcher did not start; see watcher.log")
         self.watcher = watcher
 
     def restart_tray_host(self):
         """Ends the StatusNotifierWatcher and starts a fresh one, as when the panel restarts."""
         os.killpg(self.watcher.pid, signal.SIGTERM)
-        self.watcher.wait(10)
-        wait_for(lambda: not self.session_bus.name_has_owner("org.kde.StatusNotifierWatcher"), 10,
+        self.watcher.wait(30)
+        wait_for(lambda: not self.session_bus.name_has_owner(WATCHER), 30,
                  "the watcher to leave the bus")
         self._start_watcher()
 
@@ -157,7 +183,7 @@ class DesktopSession:
                              "-nolisten", "tcp", "-noreset", "-wr"], self.base_env, pass_fds=(write_end,))
         os.close(write_end)
         with os.fdopen(read_end, "rb") as pipe:
-            number = pipe.readline().strip()
+            number = read_line(pipe, 60, "Xvfb to tell its display")
         if not number:
             raise SessionError("Xvfb did not tell its display")
         self.display = ":" + number.decode()
@@ -166,7 +192,7 @@ class DesktopSession:
     def _start_bus(self, name, config_args):
         bus = self._spawn(name, ["dbus-daemon", "--nofork", "--print-address=1"] + config_args,
                           self.base_env, stdout=subprocess.PIPE)
-        address = bus.stdout.readline().decode().strip()
+        address = read_line(bus.stdout, 60, "the address of the " + name).decode()
         if not address:
             raise SessionError("%s did not start" % name)
         return address
@@ -182,7 +208,7 @@ class DesktopSession:
         self.system_bus = dbus.bus.BusConnection(self.system_bus_address)
         env = dict(self.base_env, DBUS_SYSTEM_BUS_ADDRESS=self.system_bus_address)
         self._spawn("mock-logind", [PYTHON, "-m", "dbusmock", "--system", "--template", "logind"], env)
-        wait_for(lambda: self.system_bus.name_has_owner(LOGIND), 30, "the mock logind")
+        wait_for(lambda: self.system_bus.name_has_owner(LOGIND), 60, "the mock logind")
 
     def _window_manager_running(self):
         result = subprocess.run(["xprop", "-root", "_NET_SUPPORTING_WM_CHECK"], env=self.base_env,
@@ -210,8 +236,9 @@ class DesktopSession:
                 except (ProcessLookupError, subprocess.TimeoutExpired):
                     os.killpg(process.pid, signal.SIGKILL)
         for _, process in self.processes:
-            if process.stdout is not None:
-                process.stdout.close()
+            for pipe in (process.stdin, process.stdout):
+                if pipe is not None:
+                    pipe.close()
         self.processes.clear()
         for log in self.logs:
             log.close()
@@ -261,8 +288,8 @@ class DesktopSession:
         return self.xdotool("search", "--all", "--onlyvisible", "--pid", self.program.pid,
                             "--name", "^%s$" % title.replace(".", "\\."))
 
-    def wait_for_window(self, title, timeout=30):
-        return wait_for(lambda: self.visible_windows(title), timeout, "the window " + title)[0]
+    def wait_for_window(self, title, timeout=60):
+        return wait_for(lambda: self.visible_windows(title), timeout, "the window %s to be shown" % title)[0]
 
     def keys(self, *keys):
         self.xdotool("key", "--clearmodifiers", "--delay", "80", *keys)
@@ -272,22 +299,38 @@ class DesktopSession:
 
     # --- the accessibility tree ---
 
+    def _accessibility_reader(self):
+        """The reader of the program's window texts, started once and kept for the session."""
+        if self._reader is None:
+            self._reader = self._spawn("accessible-texts", [PYTHON, os.path.join(HERE, "accessible_texts.py"),
+                                                            str(self.program.pid)],
+                                       self.base_env, stdin=subprocess.PIPE, stdout=subprocess.PIPE)
+            if read_line(self._reader.stdout, 60, "the AT-SPI reader to start") != b"ready":
+                raise SessionError("the AT-SPI reader did not start; see accessible-texts.log")
+        return self._reader
+
+    def prepare_accessible_texts(self):
+        """Starts the reader now, so that a later read within a grace period finds it running."""
+        self._accessibility_reader()
+
     def accessible_texts(self, title, timeout=10):
-        """The names of the labels in the program's window of that title, read over AT-SPI."""
-        result = subprocess.run([PYTHON, os.path.join(HERE, "accessible_texts.py"), title, str(timeout)],
-                                env=self.base_env, capture_output=True, text=True, timeout=timeout + 30)
-        if result.returncode != 0:
-            raise SessionError("reading the window %s over AT-SPI failed: %s" % (title, result.stderr))
-        return json.loads(result.stdout)
+        """The names of the labels in the program's shown window of that title, read over AT-SPI."""
+        reader = self._accessibility_reader()
+        reader.stdin.write(json.dumps({"title": title, "timeout": timeout}).encode() + b"\n")
+        reader.stdin.flush()
+        answer = json.loads(read_line(reader.stdout, timeout + 30, "the AT-SPI texts of the window " + title))
+        if "error" in answer:
+            raise SessionError("reading the window %s over AT-SPI failed: %s" % (title, answer["error"]))
+        return answer["texts"]
 
     # --- the tray icon, as the panel sees it ---
 
     def tray_items(self):
-        watcher = self.session_bus.get_object("org.kde.StatusNotifierWatcher", "/StatusNotifierWatcher")
-        return [str(item) for item in watcher.Get("org.kde.StatusNotifierWatcher", "RegisteredStatusNotifierItems",
+        watcher = self.session_bus.get_object(WATCHER, WATCHER_PATH)
+        return [str(item) for item in watcher.Get(WATCHER, "RegisteredStatusNotifierItems",
                                                   dbus_interface="org.freedesktop.DBus.Properties")]
 
-    def tray(self, timeout=30):
+    def tray(self, timeout=60):
         item = wait_for(self.tray_items, timeout, "the tray icon to register")[0]
         return TrayItem(self.session_bus, item)
 
@@ -310,6 +353,7 @@ class TrayItem:
         self.object = bus.get_object(service, "/" + path)
         self.bus = bus
         self.service = service
+        self.item = item
 
     def property(self, name):
         return self.object.Get(self.ITEM, name, dbus_interface="org.freedesktop.DBus.Properties")
@@ -318,6 +362,14 @@ class TrayItem:
         # (icon name, icon pixmaps, title, text): Qt puts the tooltip into the title.
         _, _, title, text = self.property("ToolTip")
         return str(title or text)
+
+    def tooltip_history(self, since=None):
+        """Every tooltip the item showed since it registered (or since the monotonic time since),
+        as (monotonic time, text), oldest first, as the watcher recorded them."""
+        watcher = self.bus.get_object(WATCHER, WATCHER_PATH)
+        history = [(float(when), str(text)) for when, text in
+                   watcher.ToolTipHistory(self.item, dbus_interface=TRAY_HISTORY)]
+        return [entry for entry in history if since is None or entry[0] >= since]
 
     def icon_pixmaps(self):
         """The picture as (width, height) sizes that the item offers."""

@@ -15,19 +15,41 @@ PROGRAM = None
 MAIN_WINDOW = "Nachtwerk 3.0"
 WARNING_WINDOW = "EndeForm"
 IDLE_TOOLTIP = "Nachtwerk nicht aktiv"
+ONE_MINUTE_TOOLTIP = "Restzeit: 1 Minuten"
 SECONDS_TOOLTIP = re.compile(r"Restzeit: (\d+) Sekunden")
 # Long enough for a loaded machine; the countdown itself takes 60 s.
 UNTIL_WARNING = 120
+# For what a loaded machine does in a moment: a window going, a tooltip changing.
+SOON = 30
 
 
 def tooltip_is(tray, text):
     return lambda: tray.tooltip() == text
 
 
-def seconds_left(tray):
-    """The seconds the tooltip counts in the last minute, or None before it."""
-    shown = SECONDS_TOOLTIP.fullmatch(tray.tooltip())
+def seconds_in(tooltip):
+    """The seconds a tooltip of the last minute counts, or None for any other text."""
+    shown = SECONDS_TOOLTIP.fullmatch(tooltip)
     return int(shown.group(1)) if shown else None
+
+
+def seconds_left(tray):
+    return seconds_in(tray.tooltip())
+
+
+def tooltips_since(tray, moment):
+    """The texts the tray icon showed from that monotonic moment on, each change once."""
+    texts = []
+    for _, text in tray.tooltip_history(since=moment):
+        if not texts or texts[-1] != text:
+            texts.append(text)
+    return texts
+
+
+def wait_for_tooltip_shown(tray, moment, text, timeout=SOON):
+    """Waits until the icon has shown text since the moment, however briefly."""
+    return wait_for(lambda: text in tooltips_since(tray, moment), timeout, "the tooltip " + text,
+                    seen=lambda: tooltips_since(tray, moment))
 
 
 class ProgramTest(unittest.TestCase):
@@ -35,10 +57,26 @@ class ProgramTest(unittest.TestCase):
         session.start_program()
         tray = session.tray()
         main_window = session.wait_for_window(MAIN_WINDOW)
+        # Started now, the reader is at hand when a grace period leaves no time.
+        session.prepare_accessible_texts()
         return tray, main_window
 
     def assert_program_running(self, session):
         self.assertIsNone(session.program.poll(), "the program ended:\n" + session.program_output())
+
+    def assert_one_minute_counted_down(self, texts, then):
+        """texts shown from arming a one-minute countdown on: the minute, the seconds falling, then the text then."""
+        self.assertGreaterEqual(len(texts), 3, texts)
+        self.assertEqual(texts[0], ONE_MINUTE_TOOLTIP, texts)
+        self.assertEqual(texts[-1], then, texts)
+        seconds = [seconds_in(text) for text in texts[1:-1]]
+        self.assertNotIn(None, seconds, texts)
+        # When the seconds tick of the last moment comes before the minutes
+        # tick, the counter has wrapped and shows 60 once more.
+        if len(seconds) > 1 and seconds[-1] == 60:
+            seconds.pop()
+        self.assertTrue(all(1 <= second <= 59 for second in seconds), texts)
+        self.assertEqual(seconds, sorted(set(seconds), reverse=True), "the seconds do not count down: %s" % texts)
 
     def test_countdown_armed_from_the_keyboard_and_cancelled_runs_no_action(self):
         with DesktopSession(PROGRAM, "cancel") as session:
@@ -53,28 +91,35 @@ class ProgramTest(unittest.TestCase):
             # Round to the first control, which is now the minutes field.
             session.keys("Tab", "ctrl+a")
             session.type_text("1")
+            armed_at = time.monotonic()
             session.keys("Return")
 
-            wait_for(tooltip_is(tray, "Restzeit: 1 Minuten"), 10, "the armed tooltip")
+            wait_for_tooltip_shown(tray, armed_at, ONE_MINUTE_TOOLTIP)
+            # The armed picture stays until 55 seconds are left.
             armed_picture = tray.icon_bytes(22)
             self.assertNotEqual(armed_picture, idle_picture)
-            wait_for(lambda: not session.visible_windows(MAIN_WINDOW), 10, "arming to hide the main window")
+            wait_for(lambda: not session.visible_windows(MAIN_WINDOW), SOON, "arming to hide the main window")
 
-            seconds = wait_for(lambda: seconds_left(tray), 10, "the seconds tooltip")
-            self.assertTrue(1 <= seconds <= 59, seconds)
             # From 55 seconds left the picture counts down the last minute.
-            wait_for(lambda: (seconds_left(tray) or 60) <= 50, 30, "50 seconds left")
+            wait_for(lambda: (seconds_left(tray) or 60) <= 50, 60, "the tooltip to show 50 seconds left or fewer",
+                     seen=tray.tooltip)
             self.assertNotEqual(tray.icon_bytes(22), armed_picture)
 
             warning = session.wait_for_window(WARNING_WINDOW, UNTIL_WARNING)
+            seen_at = time.monotonic()
+            # All of this within the five seconds of grace: the texts first,
+            # since Esc hides them, then Esc.
             texts = session.accessible_texts(WARNING_WINDOW)
             session.xdotool("windowactivate", "--sync", warning)
             session.keys("Escape")
+            escape_after = time.monotonic() - seen_at
             self.assertIn("Ausschalten...", texts)
 
-            wait_for(lambda: not session.visible_windows(WARNING_WINDOW), 10, "the warning window to close")
-            wait_for(tooltip_is(tray, IDLE_TOOLTIP), 10, "the idle tooltip")
+            wait_for(lambda: not session.visible_windows(WARNING_WINDOW), SOON, "the warning window to close")
+            wait_for(tooltip_is(tray, IDLE_TOOLTIP), SOON, "the idle tooltip", seen=tray.tooltip)
             self.assertEqual(tray.icon_bytes(22), idle_picture)
+            # Nothing new while the warning window was shown; idle after the cancel.
+            self.assert_one_minute_counted_down(tooltips_since(tray, armed_at), IDLE_TOOLTIP)
             with open(session.settings_file, encoding="cp1252") as file:
                 settings = file.read()
             self.assertIn("Ausschalt-Modus=Ausschalten", settings)
@@ -82,12 +127,13 @@ class ProgramTest(unittest.TestCase):
 
             # Well past the end of the cancelled grace period.
             time.sleep(7)
-            self.assertEqual(session.power_requests(), [])
+            self.assertEqual(session.power_requests(), [],
+                             "Esc went %.1f s after the warning window was seen" % escape_after)
             self.assert_program_running(session)
 
             tray.click("Beenden")
-            self.assertEqual(session.program.wait(30), 0)
-            wait_for(lambda: not session.tray_items(), 10, "the tray icon to go")
+            self.assertEqual(session.program.wait(60), 0)
+            wait_for(lambda: not session.tray_items(), SOON, "the tray icon to go", seen=session.tray_items)
 
     def test_power_off_when_the_grace_period_ends(self):
         with DesktopSession(PROGRAM, "poweroff") as session:
@@ -96,21 +142,23 @@ class ProgramTest(unittest.TestCase):
             tray, _ = self.start(session)
             self.assertEqual([entry[1] for entry in tray.menu_entries()], ["Öffnen", "Start", "Stop", "Beenden"])
 
+            armed_at = time.monotonic()
             tray.click("Start")
-            wait_for(tooltip_is(tray, "Restzeit: 1 Minuten"), 10, "the armed tooltip")
-            wait_for(lambda: not session.visible_windows(MAIN_WINDOW), 10, "arming to hide the main window")
+            wait_for_tooltip_shown(tray, armed_at, ONE_MINUTE_TOOLTIP)
+            wait_for(lambda: not session.visible_windows(MAIN_WINDOW), SOON, "arming to hide the main window")
             # A left click on the icon brings the main window back; the schedule runs on.
             tray.activate()
-            session.wait_for_window(MAIN_WINDOW, 10)
-            wait_for(lambda: seconds_left(tray), 10, "the seconds tooltip")
+            session.wait_for_window(MAIN_WINDOW, SOON)
 
             session.wait_for_window(WARNING_WINDOW, UNTIL_WARNING)
+            self.assertEqual(session.power_requests(), [], "a power request before the grace period ended")
             self.assertIn("Ausschalten...", session.accessible_texts(WARNING_WINDOW))
-            self.assertEqual(session.power_requests(), [])
 
-            wait_for(session.power_requests, 30, "the power-off request")
-            wait_for(tooltip_is(tray, IDLE_TOOLTIP), 10, "the idle tooltip")
-            wait_for(lambda: not session.visible_windows(WARNING_WINDOW), 10, "the warning window to close")
+            wait_for(session.power_requests, 60, "the power-off request")
+            wait_for(tooltip_is(tray, IDLE_TOOLTIP), SOON, "the idle tooltip", seen=tray.tooltip)
+            wait_for(lambda: not session.visible_windows(WARNING_WINDOW), SOON, "the warning window to close")
+            self.assert_one_minute_counted_down(tooltips_since(tray, armed_at), IDLE_TOOLTIP)
+            # No second request comes after the first.
             time.sleep(2)
             self.assertEqual([(name, [bool(arg) for arg in args]) for name, args in session.power_requests()],
                              [("PowerOff", [False])])
@@ -123,8 +171,8 @@ class ProgramTest(unittest.TestCase):
             tray, _ = self.start(session)
             idle_picture = tray.icon_bytes(22)
             tray.click("Start")
-            wait_for(tooltip_is(tray, "Restzeit: 3 Minuten"), 10, "the armed tooltip")
-            wait_for(lambda: not session.visible_windows(MAIN_WINDOW), 10, "arming to hide the main window")
+            wait_for(tooltip_is(tray, "Restzeit: 3 Minuten"), SOON, "the armed tooltip", seen=tray.tooltip)
+            wait_for(lambda: not session.visible_windows(MAIN_WINDOW), SOON, "arming to hide the main window")
 
             session.restart_tray_host()
             tray = session.tray()
@@ -136,10 +184,10 @@ class ProgramTest(unittest.TestCase):
             self.assertEqual(session.visible_windows(MAIN_WINDOW), [])
 
             tray.click("Stop")
-            wait_for(tooltip_is(tray, IDLE_TOOLTIP), 10, "the idle tooltip")
+            wait_for(tooltip_is(tray, IDLE_TOOLTIP), SOON, "the idle tooltip", seen=tray.tooltip)
             self.assertEqual(tray.icon_bytes(22), idle_picture)
             tray.click("Beenden")
-            self.assertEqual(session.program.wait(30), 0)
+            self.assertEqual(session.program.wait(60), 0)
             self.assertEqual(session.power_requests(), [])
 
 

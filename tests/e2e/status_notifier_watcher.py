@@ -3,11 +3,14 @@
 
 It records the items that register, drops those whose owner leaves the bus,
 and says a host is present, which is what makes Qt choose StatusNotifierItem
-over XEmbed. Run it on a private session bus; it prints "ready" once its
+over XEmbed. For each item it also keeps every tooltip the item showed, read
+at each NewToolTip signal, so that a test sees a text that stood for less
+than a second. Run it on a private session bus; it prints "ready" once its
 names are owned.
 """
 import os
 import sys
+import time
 
 import dbus
 import dbus.service
@@ -17,6 +20,9 @@ from gi.repository import GLib
 WATCHER = "org.kde.StatusNotifierWatcher"
 WATCHER_PATH = "/StatusNotifierWatcher"
 PROPERTIES = "org.freedesktop.DBus.Properties"
+ITEM = "org.kde.StatusNotifierItem"
+# Test helpers call these; they are not part of the watcher protocol.
+HISTORY = "org.nachtwerk.test.TrayHistory"
 
 # dbus-python leaves properties out of its introspection, but Qt builds its
 # proxy from the introspection and reads IsStatusNotifierHostRegistered through it.
@@ -30,6 +36,9 @@ INTROSPECTION = """<node>
   <signal name="StatusNotifierItemRegistered"><arg type="s"/></signal>
   <signal name="StatusNotifierItemUnregistered"><arg type="s"/></signal>
   <signal name="StatusNotifierHostRegistered"/>
+ </interface>
+ <interface name="org.nachtwerk.test.TrayHistory">
+  <method name="ToolTipHistory"><arg name="item" type="s" direction="in"/><arg type="a(ds)" direction="out"/></method>
  </interface>
  <interface name="org.freedesktop.DBus.Properties">
   <method name="Get"><arg type="s" direction="in"/><arg type="s" direction="in"/><arg type="v" direction="out"/></method>
@@ -46,6 +55,9 @@ class Watcher(dbus.service.Object):
         super().__init__(bus, WATCHER_PATH)
         self.bus = bus
         self.items = []  # "bus name/object path", in the order they came
+        # item -> [(monotonic seconds, tooltip text)], kept after the item goes
+        self.tooltips = {}
+        self.tooltip_receivers = {}
         bus.add_signal_receiver(self.name_owner_changed, "NameOwnerChanged",
                                 "org.freedesktop.DBus", "org.freedesktop.DBus",
                                 "/org/freedesktop/DBus")
@@ -59,7 +71,39 @@ class Watcher(dbus.service.Object):
             item = service + "/StatusNotifierItem"
         if item not in self.items:
             self.items.append(item)
+            self._follow_tooltip(item)
         self.StatusNotifierItemRegistered(item)
+
+    def _follow_tooltip(self, item):
+        service, path = item.split("/", 1)
+        path = "/" + path
+        self.tooltips.setdefault(item, [])
+        # The match is in place before the item gets the answer to its
+        # registration, so no change after the first read below goes unseen.
+        self.tooltip_receivers[item] = self.bus.add_signal_receiver(
+            lambda: self._read_tooltip(item), "NewToolTip", ITEM, service, path)
+        self._read_tooltip(item)
+
+    def _read_tooltip(self, item):
+        service, path = item.split("/", 1)
+        # The text is read as soon as the signal comes; asking without waiting
+        # keeps the watcher answering while the item is busy.
+        signalled = time.monotonic()
+        self.bus.call_async(service, "/" + path, PROPERTIES, "Get", "ss", (ITEM, "ToolTip"),
+                            lambda tooltip: self._record_tooltip(item, signalled, tooltip),
+                            lambda error: print("reading the tooltip of %s failed: %s" % (item, error),
+                                                file=sys.stderr, flush=True))
+
+    def _record_tooltip(self, item, signalled, tooltip):
+        # (icon name, icon pixmaps, title, text): Qt puts the tooltip into the title.
+        _, _, title, text = tooltip
+        self.tooltips[item].append((signalled, str(title or text)))
+
+    @dbus.service.method(HISTORY, in_signature="s", out_signature="a(ds)")
+    def ToolTipHistory(self, item):
+        """Every tooltip the item showed since it registered, with the monotonic time of its signal."""
+        return dbus.Array([dbus.Struct((dbus.Double(when), text), signature="ds")
+                           for when, text in self.tooltips.get(item, [])], signature="(ds)")
 
     @dbus.service.method(WATCHER, in_signature="s")
     def RegisterStatusNotifierHost(self, service):
@@ -96,6 +140,7 @@ class Watcher(dbus.service.Object):
             owner = item.split("/", 1)[0]
             if owner in (name, old_owner):
                 self.items.remove(item)
+                self.tooltip_receivers.pop(item).remove()
                 self.StatusNotifierItemUnregistered(item)
 
 
