@@ -1,3 +1,4 @@
+#include <QApplication>
 #include <QLabel>
 #include <QPushButton>
 #include <QTest>
@@ -14,7 +15,8 @@ class WarningWindowTest : public QObject {
 private slots:
     void centresItselfOnThePrimaryScreen_data();
     void centresItselfOnThePrimaryScreen();
-    void escapeCancelsTheWarning();
+    void keysOnTheFocusedCancelButtonCancel_data();
+    void keysOnTheFocusedCancelButtonCancel();
 };
 
 namespace {
@@ -52,14 +54,23 @@ void WarningWindowTest::centresItselfOnThePrimaryScreen() {
     QVERIFY(fixture.mainWindow().isHidden());
 }
 
-void WarningWindowTest::escapeCancelsTheWarning() {
+void WarningWindowTest::keysOnTheFocusedCancelButtonCancel_data() {
+    QTest::addColumn<int>("key");
+    QTest::newRow("Esc") << int(Qt::Key_Escape);
+    // A focused button takes Enter as a press, as in the other windows.
+    QTest::newRow("Enter") << int(Qt::Key_Return);
+}
+
+void WarningWindowTest::keysOnTheFocusedCancelButtonCancel() {
+    QFETCH(int, key);
     WindowsFixture fixture;
     fire(fixture);
     WarningWindow& window = fixture.warningWindow();
-    QVERIFY(QTest::qWaitForWindowExposed(&window));
+    QVERIFY(QTest::qWaitForWindowActive(&window));
     QTRY_VERIFY(fixture.program->EndeForm.Timer1.enabled());
+    QCOMPARE(QApplication::focusWidget(), window.ui().BitBtn1);
 
-    QTest::keyClick(&window, Qt::Key_Escape);
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key(key));
 
     QVERIFY(window.isHidden());
     QVERIFY(!fixture.program->EndeForm.Timer1.enabled());
