@@ -19,6 +19,7 @@ private slots:
     void enterArmsFromEveryField_data();
     void enterArmsFromEveryField();
     void escapeStopsAnArmedSchedule();
+    void buttonsShowTheirCaptionsAndOnlyTheButtonsShowTooltips();
     void countdownMinutesFollowTheTypingRules_data();
     void countdownMinutesFollowTheTypingRules();
     void modeButtonsShowTheirPanels();
@@ -92,6 +93,31 @@ void MainWindowTest::escapeStopsAnArmedSchedule() {
     QVERIFY(!fixture.main().armed());
     QVERIFY(ui.rbDayly->isVisible());
     QVERIFY(ui.stby->isVisible());
+}
+
+void MainWindowTest::buttonsShowTheirCaptionsAndOnlyTheButtonsShowTooltips() {
+    WindowsFixture fixture;
+    Ui::MainForm& ui = fixture.mainWindow().ui();
+    struct Expected {
+        QPushButton* button;
+        QString caption, toolTip;
+    };
+    const Expected buttons[] = {{ui.btOK, " ", "OK"},
+                                {ui.btStop, " ", "Stop"},
+                                {ui.btInfo, "", "Info"},
+                                {ui.btBeenden, "Minimieren", "In Systray..."}};
+    for (const Expected& expected : buttons) {
+        QCOMPARE(expected.button->text(), expected.caption);
+        QCOMPARE(expected.button->toolTip(), expected.toolTip);
+    }
+    QVERIFY(ui.btOK->isDefault());
+
+    const QStringList withToolTips{"btOK", "btStop", "btInfo", "btBeenden", "aus", "stby", "ruhe", "weckerRB", "programmRB"};
+    for (const QWidget* widget : fixture.mainWindow().findChildren<QWidget*>()) {
+        if (widget->objectName().isEmpty() || widget->objectName().startsWith("qt_")) continue;
+        QVERIFY2(widget->toolTip().isEmpty() != withToolTips.contains(widget->objectName()),
+                 qPrintable(widget->objectName()));
+    }
 }
 
 void MainWindowTest::countdownMinutesFollowTheTypingRules_data() {
