@@ -4,6 +4,7 @@
 #include <QCloseEvent>
 #include <QCoreApplication>
 #include <QKeyEvent>
+#include <QLabel>
 #include <QSignalBlocker>
 #include <QStyle>
 
@@ -37,6 +38,8 @@ MainWindow::MainWindow(Nachtwerk& program, std::function<void()> afterEvent)
     ui_->btInfo->setIcon(style()->standardIcon(QStyle::SP_MessageBoxInformation));
     ui_->Image1->setIcon(style()->standardIcon(QStyle::SP_DirOpenIcon));
     for (QPushButton* button : {ui_->btOK, ui_->btStop, ui_->btInfo}) button->setIconSize(QSize(16, 16));
+    // These labels size themselves to their text in whatever font stands in.
+    for (QLabel* label : {ui_->Label3, ui_->Label4, ui_->Label5, ui_->Label6}) label->adjustSize();
 
     ui_->spStunde->bind(form_.spStunde, [this](const std::function<void()>& event) { events_.run(event); });
     ui_->spMinute->bind(form_.spMinute, [this](const std::function<void()>& event) { events_.run(event); });

@@ -1,6 +1,7 @@
 #include <QApplication>
 #include <QDateEdit>
 #include <QGroupBox>
+#include <QLabel>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTest>
@@ -20,6 +21,7 @@ private slots:
     void enterArmsFromEveryField();
     void escapeStopsAnArmedSchedule();
     void buttonsShowTheirCaptionsAndOnlyTheButtonsShowTooltips();
+    void labelsTakeTheSizeOfTheirText();
     void countdownMinutesFollowTheTypingRules_data();
     void countdownMinutesFollowTheTypingRules();
     void modeButtonsShowTheirPanels();
@@ -117,6 +119,15 @@ void MainWindowTest::buttonsShowTheirCaptionsAndOnlyTheButtonsShowTooltips() {
         if (widget->objectName().isEmpty() || widget->objectName().startsWith("qt_")) continue;
         QVERIFY2(widget->toolTip().isEmpty() != withToolTips.contains(widget->objectName()),
                  qPrintable(widget->objectName()));
+    }
+}
+
+void MainWindowTest::labelsTakeTheSizeOfTheirText() {
+    WindowsFixture fixture;
+    fixture.run([&] { fixture.main().TimerTimer(); });  // the clock fills the date and time
+    Ui::MainForm& ui = fixture.mainWindow().ui();
+    for (const QLabel* label : {ui.Label1, ui.Label2, ui.Label3, ui.Label4, ui.Label5, ui.Label6}) {
+        QCOMPARE(label->size(), label->sizeHint());
     }
 }
 
