@@ -1,10 +1,12 @@
 #!/usr/bin/python3
-"""Reads the label texts of one program's shown windows over AT-SPI, on request.
+"""Reads one program's shown windows over AT-SPI, on request.
 
 Usage: accessible_texts.py PID. Run with the session's environment. Prints
 "ready" once the accessibility registry answers, then answers each line
-{"title": ..., "timeout": seconds} on stdin with one line of JSON on stdout:
-{"texts": [...]} or {"error": "..."}. Staying up between requests spares the
+{"query": "texts" or "nodes", "title": ..., "timeout": seconds} on stdin with
+one line of JSON on stdout: {"texts": [label names]}, {"nodes": [[role, name,
+[states], text or null], ...]} (the window first, then its descendants in
+order) or {"error": "..."}. Staying up between requests spares the
 interpreter's start and the import, which is what a grace period cannot wait for.
 """
 import json
@@ -14,6 +16,8 @@ import time
 import pyatspi
 
 POLL_INTERVAL = 0.05
+STATES = {pyatspi.STATE_ACTIVE: "active", pyatspi.STATE_CHECKED: "checked",
+          pyatspi.STATE_FOCUSED: "focused", pyatspi.STATE_SHOWING: "showing"}
 
 
 def labels(node, found):
@@ -23,6 +27,24 @@ def labels(node, found):
         found.append(node.name)
     for child in node:
         labels(child, found)
+    return found
+
+
+def text_of(node):
+    try:
+        return node.queryText().getText(0, -1)
+    except NotImplementedError:
+        return None
+
+
+def nodes(node, found):
+    if node is None:
+        return found
+    states = node.getState()
+    found.append([node.getRoleName(), node.name, [name for state, name in STATES.items() if states.contains(state)],
+                  text_of(node)])
+    for child in node:
+        nodes(child, found)
     return found
 
 
@@ -54,11 +76,13 @@ class Reader:
                 return window
         return None
 
-    def texts(self, title, timeout):
+    def answer(self, query, title, timeout):
         deadline = time.monotonic() + timeout
         while True:
             window = self._shown_window(title)
             if window is not None:
+                if query == "nodes":
+                    return {"nodes": nodes(window, [])}
                 return {"texts": labels(window, [])}
             if time.monotonic() > deadline:
                 return {"error": "no shown window named %s of the program %d after %ss" % (title, self.pid, timeout)}
@@ -72,7 +96,7 @@ def main(pid):
     for line in sys.stdin:
         request = json.loads(line)
         try:
-            answer = reader.texts(request["title"], float(request["timeout"]))
+            answer = reader.answer(request["query"], request["title"], float(request["timeout"]))
         except Exception as error:  # the window went while it was read, say
             answer = {"error": "reading %s failed: %r" % (request["title"], error)}
         print(json.dumps(answer), flush=True)

@@ -6,6 +6,7 @@ the accessibility bus, and a private system bus with a mock logind. The
 program runs from a copy in a temporary folder so that its settings file is
 written there. Nothing here talks to the machine's own buses.
 """
+import collections
 import json
 import os
 import select
@@ -43,6 +44,9 @@ SYSTEM_BUS_CONFIG = """<!DOCTYPE busconfig PUBLIC "-//freedesktop//DTD D-Bus Bus
 
 class SessionError(Exception):
     pass
+
+
+AccessibleNode = collections.namedtuple("AccessibleNode", "role name states text")
 
 
 def wait_for(condition, timeout, what, interval=0.1, seen=None):
@@ -313,15 +317,24 @@ class DesktopSession:
         """Starts the reader now, so that a later read within a grace period finds it running."""
         self._accessibility_reader()
 
-    def accessible_texts(self, title, timeout=10):
-        """The names of the labels in the program's shown window of that title, read over AT-SPI."""
+    def _ask_reader(self, query, title, timeout):
         reader = self._accessibility_reader()
-        reader.stdin.write(json.dumps({"title": title, "timeout": timeout}).encode() + b"\n")
+        reader.stdin.write(json.dumps({"query": query, "title": title, "timeout": timeout}).encode() + b"\n")
         reader.stdin.flush()
-        answer = json.loads(read_line(reader.stdout, timeout + 30, "the AT-SPI texts of the window " + title))
+        answer = json.loads(read_line(reader.stdout, timeout + 30, "the AT-SPI %s of the window %s" % (query, title)))
         if "error" in answer:
             raise SessionError("reading the window %s over AT-SPI failed: %s" % (title, answer["error"]))
-        return answer["texts"]
+        return answer[query]
+
+    def accessible_texts(self, title, timeout=10):
+        """The names of the labels in the program's shown window of that title, read over AT-SPI."""
+        return self._ask_reader("texts", title, timeout)
+
+    def accessible_nodes(self, title, timeout=10):
+        """The program's shown window of that title and its descendants, read over AT-SPI, as
+        AccessibleNode values: the window first."""
+        return [AccessibleNode(role, name, frozenset(states), text)
+                for role, name, states, text in self._ask_reader("nodes", title, timeout)]
 
     # --- the tray icon, as the panel sees it ---
 

@@ -52,6 +52,22 @@ def wait_for_tooltip_shown(tray, moment, text, timeout=SOON):
                     seen=lambda: tooltips_since(tray, moment))
 
 
+def focused_control(session, title):
+    """(role, name, text) of the control with the keyboard focus in the program's active window, or None."""
+    nodes = session.accessible_nodes(title)
+    if "active" not in nodes[0].states:
+        return None
+    for node in nodes[1:]:
+        if "focused" in node.states:
+            return node.role, node.name, node.text
+    return None
+
+
+def is_checked(session, title, role, name):
+    return any(node.role == role and node.name == name and "checked" in node.states
+               for node in session.accessible_nodes(title))
+
+
 class ProgramTest(unittest.TestCase):
     def start(self, session):
         session.start_program()
@@ -85,12 +101,18 @@ class ProgramTest(unittest.TestCase):
             self.assertEqual(tray.tooltip(), "Nachtwerk")
 
             session.xdotool("windowactivate", "--sync", main_window)
+            # Keys sent before the program itself has taken the focus get lost.
+            wait_for(lambda: focused_control(session, MAIN_WINDOW), SOON, "the main window to take the keyboard focus")
             # The last control in the focus order is "Countdown"; Space chooses it.
             # The action is "Aus" already, the default of a missing settings file.
             session.keys("shift+Tab", "space")
+            wait_for(lambda: is_checked(session, MAIN_WINDOW, "radio button", "Countdown"), SOON,
+                     "the mode Countdown to be chosen", seen=lambda: focused_control(session, MAIN_WINDOW))
             # Round to the first control, which is now the minutes field.
             session.keys("Tab", "ctrl+a")
             session.type_text("1")
+            wait_for(lambda: focused_control(session, MAIN_WINDOW) == ("spin button", "Countdown", "1"), SOON,
+                     "the minutes field to have the focus and read 1", seen=lambda: focused_control(session, MAIN_WINDOW))
             armed_at = time.monotonic()
             session.keys("Return")
 
