@@ -293,7 +293,13 @@ class DesktopSession:
                             "--name", "^%s$" % title.replace(".", "\\."))
 
     def wait_for_window(self, title, timeout=60):
-        return wait_for(lambda: self.visible_windows(title), timeout, "the window %s to be shown" % title)[0]
+        return wait_for(lambda: self.visible_windows(title), timeout, "the window %s to be shown" % title,
+                        seen=self._program_state)[0]
+
+    def _program_state(self):
+        if self.program.poll() is None:
+            return "the program runs; its windows: %s" % self.xdotool("search", "--all", "--pid", self.program.pid)
+        return "the program ended with %s:\n%s" % (self.program.returncode, self.program_output())
 
     def keys(self, *keys):
         self.xdotool("key", "--clearmodifiers", "--delay", "80", *keys)

@@ -17,6 +17,7 @@ WARNING_WINDOW = "EndeForm"
 IDLE_TOOLTIP = "Nachtwerk nicht aktiv"
 ONE_MINUTE_TOOLTIP = "Restzeit: 1 Minuten"
 SECONDS_TOOLTIP = re.compile(r"Restzeit: (\d+) Sekunden")
+DATE = re.compile(r"\d\d\.\d\d\.\d{4}")
 # Long enough for a loaded machine; the countdown itself takes 60 s.
 UNTIL_WARNING = 120
 # For what a loaded machine does in a moment: a window going, a tooltip changing.
@@ -63,6 +64,10 @@ def focused_control(session, title):
     return None
 
 
+def is_date_field(control):
+    return control is not None and control[0] == "spin button" and DATE.fullmatch(control[2] or "") is not None
+
+
 def is_checked(session, title, role, name):
     return any(node.role == role and node.name == name and "checked" in node.states
                for node in session.accessible_nodes(title))
@@ -101,11 +106,14 @@ class ProgramTest(unittest.TestCase):
             self.assertEqual(tray.tooltip(), "Nachtwerk")
 
             session.xdotool("windowactivate", "--sync", main_window)
-            # Keys sent before the program itself has taken the focus get lost.
-            wait_for(lambda: focused_control(session, MAIN_WINDOW), SOON, "the main window to take the keyboard focus")
-            # The last control in the focus order is "Countdown"; Space chooses it.
+            # Keys sent before the program itself has put the focus on its
+            # first control, the date field, go astray.
+            wait_for(lambda: is_date_field(focused_control(session, MAIN_WINDOW)), SOON,
+                     "the date field to have the focus", seen=lambda: focused_control(session, MAIN_WINDOW))
+            # The last stop in the focus order is the chosen mode, "Zeit"; the
+            # arrows go on through "tägl." to "Countdown" and choose it.
             # The action is "Aus" already, the default of a missing settings file.
-            session.keys("shift+Tab", "space")
+            session.keys("shift+Tab", "Down", "Down")
             wait_for(lambda: is_checked(session, MAIN_WINDOW, "radio button", "Countdown"), SOON,
                      "the mode Countdown to be chosen", seen=lambda: focused_control(session, MAIN_WINDOW))
             # Round to the first control, which is now the minutes field.
