@@ -111,9 +111,10 @@ class ProgramTest(unittest.TestCase):
             wait_for(lambda: is_date_field(focused_control(session, MAIN_WINDOW)), SOON,
                      "the date field to have the focus", seen=lambda: focused_control(session, MAIN_WINDOW))
             # The last stop in the focus order is the chosen mode, "Zeit"; the
-            # arrows go on through "tägl." to "Countdown" and choose it.
+            # arrow keys go on to the right through "tägl." to "Countdown" and
+            # choose it (the buttons stand in a row, so Down finds none).
             # The action is "Aus" already, the default of a missing settings file.
-            session.keys("shift+Tab", "Down", "Down")
+            session.keys("shift+Tab", "Right", "Right")
             wait_for(lambda: is_checked(session, MAIN_WINDOW, "radio button", "Countdown"), SOON,
                      "the mode Countdown to be chosen", seen=lambda: focused_control(session, MAIN_WINDOW))
             # Round to the first control, which is now the minutes field.
