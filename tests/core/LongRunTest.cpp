@@ -15,9 +15,9 @@ namespace {
 using testing::TimeZoneGuard;
 using testing::VirtualProgram;
 
-constexpr std::int64_t second = 1000;
-constexpr std::int64_t minute = 60 * second;
-constexpr std::int64_t hour = 60 * minute;
+using testing::hour;
+using testing::minute;
+using testing::second;
 
 enum class Ending { ActionRuns, Cancel, StopWhileArmed, StopDuringWarning, ArmAgainThenAction };
 

@@ -10,9 +10,9 @@ namespace {
 
 using testing::VirtualProgram;
 
-constexpr std::int64_t second = 1000;
-constexpr std::int64_t minute = 60 * second;
-constexpr std::int64_t hour = 60 * minute;
+using testing::hour;
+using testing::minute;
+using testing::second;
 
 VirtualTime christmasEve() { return VirtualTime(2025, 12, 24, 20, 30, 20); }
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <memory>
 #include <string>
 
@@ -8,6 +9,11 @@
 #include "TemporaryFolder.h"
 
 namespace nachtwerk::testing {
+
+// Spans of virtual time, in milliseconds.
+constexpr std::int64_t second = 1000;
+constexpr std::int64_t minute = 60 * second;
+constexpr std::int64_t hour = 60 * minute;
 
 // The whole program on in-memory services in virtual time. Its settings file
 // lives in a fresh folder, so arming saves there and nothing else is touched.
