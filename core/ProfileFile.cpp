@@ -84,9 +84,13 @@ ProfileFile ProfileFile::load(const std::string& path) {
     std::error_code error;
     if (!std::filesystem::is_regular_file(path, error)) return ProfileFile{};
     std::ifstream in(path, std::ios::binary);
-    if (!in) return ProfileFile{};
-    std::string bytes{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-    if (in.bad()) return ProfileFile{};
+    std::string bytes;
+    if (in) bytes.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    if (!in.is_open() || in.bad()) {
+        ProfileFile unreadable;
+        unreadable.unreadable_ = true;
+        return unreadable;
+    }
     return fromBytes(bytes);
 }
 
@@ -204,6 +208,8 @@ std::string ProfileFile::bytes() const {
 }
 
 void ProfileFile::save(const std::string& path) const {
+    // A file that is there but could not be read is not replaced: its lines would be lost.
+    if (unreadable_) throw cannotWrite(path);
     // A settings file that is a link to elsewhere stays a link: the file it names is replaced.
     std::string target = path;
     std::error_code error;

@@ -17,7 +17,8 @@ class ProfileFile {
 public:
     static constexpr std::size_t maxValueLength = 2047;
 
-    // A file that is missing or cannot be read counts as empty.
+    // A file that is missing or cannot be read counts as empty; one that is
+    // there but cannot be read is then never replaced by save().
     static ProfileFile load(const std::string& path);
     static ProfileFile fromBytes(const std::string& bytes);
 
@@ -35,8 +36,9 @@ public:
     std::string bytes() const;
 
     // Replaces the file in one step: a temporary file in the same folder,
-    // flushed to disk, then renamed over the old one. On failure nothing on
-    // disk changes and cannotWrite(path) is thrown.
+    // flushed to disk, then renamed over the old one. On failure, and for a
+    // file that was loaded but could not be read, nothing on disk changes and
+    // cannotWrite(path) is thrown.
     void save(const std::string& path) const;
 
 private:
@@ -59,6 +61,7 @@ private:
     void insertLine(std::size_t at, std::string text);
 
     std::vector<Line> lines_;
+    bool unreadable_ = false;
 };
 
 }  // namespace nachtwerk

@@ -111,29 +111,37 @@ TEST_F(UnreadableSettings, PipeInItsPlaceDoesNotHang) {
     expectDefaults();
 }
 
-TEST_F(UnreadableSettings, FileWithoutReadPermission) {
-    writeSettings("[Zeit]\r\nCountdown=15\r\n");
+TEST_F(UnreadableSettings, FileWithoutReadPermissionGivesTheDefaultsAndIsNeverReplaced) {
+    const std::string handWritten = "[Zeit]\r\nCountdown=15\r\n; mine\r\n";
+    writeSettings(handWritten);
     ::chmod(settingsFile().c_str(), 0);
+    const auto loadAndSave = [&] {
+        startProgram();
+        expectDefaults();
+        dispatch([&] { mainForm().IniFileSpeichern(); });
+        EXPECT_EQ(errorTexts(), (std::vector<std::string>{"Nachtwerk: In " + settingsFile() +
+                                                          " kann nicht geschrieben werden."}));
+    };
     if (::geteuid() != 0) {
-        startProgram();
-        expectDefaults();
-        return;
+        loadAndSave();
+    } else {
+        // Root reads every file whatever its permissions: the load and the
+        // save run in a child that has become an ordinary user, in a folder
+        // that user may write.
+        ::chmod(folder.path().c_str(), 0777);
+        const pid_t child = ::fork();
+        ASSERT_NE(child, -1);
+        if (child == 0) {
+            if (::setgid(65534) != 0 || ::setuid(65534) != 0) ::_exit(2);
+            loadAndSave();
+            ::_exit(HasFailure() ? 1 : 0);
+        }
+        int status = 0;
+        ASSERT_EQ(::waitpid(child, &status, 0), child);
+        ASSERT_TRUE(WIFEXITED(status));
+        EXPECT_EQ(WEXITSTATUS(status), 0) << "as an ordinary user, the load or the save went wrong";
     }
-    // Root reads every file whatever its permissions: the load runs in a
-    // child that has become an ordinary user.
-    ::chmod(folder.path().c_str(), 0755);
-    const pid_t child = ::fork();
-    ASSERT_NE(child, -1);
-    if (child == 0) {
-        if (::setgid(65534) != 0 || ::setuid(65534) != 0) ::_exit(2);
-        startProgram();
-        expectDefaults();
-        ::_exit(HasFailure() ? 1 : 0);
-    }
-    int status = 0;
-    ASSERT_EQ(::waitpid(child, &status, 0), child);
-    ASSERT_TRUE(WIFEXITED(status));
-    EXPECT_EQ(WEXITSTATUS(status), 0) << "loading as an ordinary user did not give the defaults";
+    EXPECT_EQ(testing::fileBytes(settingsFile()), handWritten);
 }
 
 }  // namespace
