@@ -80,12 +80,12 @@ void PulseAlarmPlayer::playFile(const std::string& path) {
         static_cast<unsigned>(info.samplerate) > PA_RATE_MAX)
         return;
 
-    const pa_sample_spec spec{PA_SAMPLE_FLOAT32NE, static_cast<uint32_t>(info.samplerate),
+    const pa_sample_spec format{PA_SAMPLE_FLOAT32NE, static_cast<uint32_t>(info.samplerate),
                               static_cast<uint8_t>(info.channels)};
     pa_channel_map channels;
-    pa_channel_map_init_extend(&channels, spec.channels, PA_CHANNEL_MAP_DEFAULT);
-    const size_t frameBytes = pa_frame_size(&spec);
-    std::vector<float> buffer(static_cast<size_t>(framesPerChunk) * spec.channels);
+    pa_channel_map_init_extend(&channels, format.channels, PA_CHANNEL_MAP_DEFAULT);
+    const size_t frameBytes = pa_frame_size(&format);
+    std::vector<float> buffer(static_cast<size_t>(framesPerChunk) * format.channels);
 
     pa_mainloop* loop = pa_mainloop_new();
     setCurrentLoop(loop);
@@ -103,7 +103,7 @@ void PulseAlarmPlayer::playFile(const std::string& path) {
             if (contextState != PA_CONTEXT_READY) continue;
 
             if (!stream) {
-                stream = pa_stream_new(context, "Nachtwerk Wecker", &spec, &channels);
+                stream = pa_stream_new(context, "Nachtwerk Wecker", &format, &channels);
                 if (!stream || pa_stream_connect_playback(stream, nullptr, nullptr, PA_STREAM_NOFLAGS, nullptr, nullptr) < 0)
                     break;
                 continue;
