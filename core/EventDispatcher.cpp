@@ -26,7 +26,8 @@ std::string withFullStop(const std::string& text) {
 }
 
 std::string programTitle(const std::string& executablePath) {
-    const std::size_t slash = executablePath.find_last_of('/');
+    // Split at both separators: Windows reports \\, and also accepts /.
+    const std::size_t slash = executablePath.find_last_of("/\\");
     std::string name = slash == std::string::npos ? executablePath : executablePath.substr(slash + 1);
     name = name.substr(0, name.find('.'));
     for (std::size_t i = 1; i < name.size(); ++i) {

@@ -1,6 +1,7 @@
 #include <filesystem>
 
 #include "Errors.h"
+#include "FileSystem.h"
 #include "MainForm.h"
 #include "ProfileFile.h"
 #include "SettingsLocation.h"
@@ -60,7 +61,7 @@ void TMainForm::IniFileSpeichern() {
     const std::string path = settingsPath();
     // The configuration folder may not exist yet; a failure shows as the save's own.
     std::error_code ignored;
-    std::filesystem::create_directories(std::filesystem::path(path).parent_path(), ignored);
+    std::filesystem::create_directories(pathFromUtf8(path).parent_path(), ignored);
 
     std::string modeText = "Zeit";
     if (rbDayly.chosen()) modeText = dailyModeText;

@@ -1,17 +1,12 @@
 #include "ProfileFile.h"
 
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
-
-#include <cerrno>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
-#include <random>
 
 #include "Cp1252.h"
 #include "Errors.h"
+#include "FileSystem.h"
 
 namespace nachtwerk {
 
@@ -45,45 +40,13 @@ std::string withoutLineBreaks(std::string value) {
     return value;
 }
 
-bool writeAll(int descriptor, const std::string& bytes) {
-    std::size_t written = 0;
-    while (written < bytes.size()) {
-        const ssize_t result = ::write(descriptor, bytes.data() + written, bytes.size() - written);
-        if (result < 0) {
-            if (errno == EINTR) continue;
-            return false;
-        }
-        written += static_cast<std::size_t>(result);
-    }
-    return true;
-}
-
-// A fresh file beside target; created with 0666 so that the umask applies as for any new file.
-int createTemporaryBeside(const std::string& target, std::string& temporaryPath) {
-    std::random_device randomness;
-    for (int attempt = 0; attempt < 100; ++attempt) {
-        temporaryPath = target + ".tmp" + std::to_string(randomness() % 1000000);
-        const int descriptor = ::open(temporaryPath.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
-        if (descriptor >= 0 || errno != EEXIST) return descriptor;
-    }
-    return -1;
-}
-
-void syncFolderOf(const std::string& path) {
-    std::string folder = std::filesystem::path(path).parent_path().string();
-    if (folder.empty()) folder = ".";
-    const int descriptor = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (descriptor < 0) return;
-    ::fsync(descriptor);
-    ::close(descriptor);
-}
-
 }  // namespace
 
 ProfileFile ProfileFile::load(const std::string& path) {
     std::error_code error;
-    if (!std::filesystem::is_regular_file(path, error)) return ProfileFile{};
-    std::ifstream in(path, std::ios::binary);
+    const std::filesystem::path file = pathFromUtf8(path);
+    if (!std::filesystem::is_regular_file(file, error)) return ProfileFile{};
+    std::ifstream in(file, std::ios::binary);
     std::string bytes;
     if (in) bytes.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
     if (!in.is_open() || in.bad()) {
@@ -210,29 +173,7 @@ std::string ProfileFile::bytes() const {
 void ProfileFile::save(const std::string& path) const {
     // A file that is there but could not be read is not replaced: its lines would be lost.
     if (unreadable_) throw cannotWrite(path);
-    // A settings file that is a link to elsewhere stays a link: the file it names is replaced.
-    std::string target = path;
-    std::error_code error;
-    if (std::filesystem::is_symlink(path, error)) {
-        const std::filesystem::path resolved = std::filesystem::weakly_canonical(path, error);
-        if (!error) target = resolved.string();
-    }
-
-    std::string temporaryPath;
-    const int descriptor = createTemporaryBeside(target, temporaryPath);
-    if (descriptor < 0) throw cannotWrite(path);
-
-    struct stat existing {};
-    const bool hadFile = ::stat(target.c_str(), &existing) == 0 && S_ISREG(existing.st_mode);
-    bool written = writeAll(descriptor, bytes());
-    if (written && hadFile) written = ::fchmod(descriptor, existing.st_mode & 07777) == 0;
-    if (written) written = ::fsync(descriptor) == 0;
-    written = ::close(descriptor) == 0 && written;
-    if (!written || ::rename(temporaryPath.c_str(), target.c_str()) != 0) {
-        ::unlink(temporaryPath.c_str());
-        throw cannotWrite(path);
-    }
-    syncFolderOf(target);
+    if (!replaceFileWhole(path, bytes())) throw cannotWrite(path);
 }
 
 }  // namespace nachtwerk

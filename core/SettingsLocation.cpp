@@ -1,36 +1,32 @@
 #include "SettingsLocation.h"
 
-#include <pwd.h>
-#include <unistd.h>
-
-#include <cstdlib>
 #include <filesystem>
+
+#include "FileSystem.h"
 
 namespace nachtwerk {
 
 namespace {
 
 std::string folderOf(const std::string& path) {
-    const std::string folder = std::filesystem::path(path).parent_path().string();
+    const std::string folder = utf8FromPath(pathFromUtf8(path).parent_path());
     return folder.empty() ? "." : folder;
+}
+
+bool exists(const std::string& path) {
+    std::error_code error;
+    return std::filesystem::exists(pathFromUtf8(path), error);
 }
 
 bool folderWritable(const std::string& folder) {
     std::error_code error;
-    return std::filesystem::is_directory(folder, error) && ::access(folder.c_str(), W_OK) == 0;
-}
-
-std::string homeFolder() {
-    const char* home = std::getenv("HOME");
-    if (home != nullptr && *home != '\0') return home;
-    const passwd* account = ::getpwuid(::getuid());
-    return account != nullptr && account->pw_dir != nullptr ? account->pw_dir : "";
+    return std::filesystem::is_directory(pathFromUtf8(folder), error) && canCreateFilesIn(folder);
 }
 
 }  // namespace
 
 std::string settingsPathBesideExecutable(const std::string& executablePath) {
-    const std::string name = std::filesystem::path(executablePath).filename().string();
+    const std::string name = utf8FromPath(pathFromUtf8(executablePath).filename());
     if (name.size() >= 4 && name[name.size() - 4] == '.') {
         return executablePath.substr(0, executablePath.size() - 3) + "ini";
     }
@@ -38,12 +34,7 @@ std::string settingsPathBesideExecutable(const std::string& executablePath) {
 }
 
 std::string settingsPathInConfigurationFolder() {
-    const char* configHome = std::getenv("XDG_CONFIG_HOME");
-    // Relative values are to be ignored, as the desktop's base-folder rules say.
-    const std::filesystem::path base = configHome != nullptr && configHome[0] == '/'
-                                           ? std::filesystem::path(configHome)
-                                           : std::filesystem::path(homeFolder()) / ".config";
-    return (base / "nachtwerk" / "Nachtwerk.ini").string();
+    return utf8FromPath(pathFromUtf8(userSettingsFolder()) / "Nachtwerk.ini");
 }
 
 std::string settingsPathForSaving(const std::string& executablePath) {
@@ -53,10 +44,9 @@ std::string settingsPathForSaving(const std::string& executablePath) {
 
 std::string settingsPathForLoading(const std::string& executablePath) {
     const std::string forSaving = settingsPathForSaving(executablePath);
-    std::error_code error;
-    if (std::filesystem::exists(forSaving, error)) return forSaving;
+    if (exists(forSaving)) return forSaving;
     const std::string beside = settingsPathBesideExecutable(executablePath);
-    return std::filesystem::exists(beside, error) ? beside : forSaving;
+    return exists(beside) ? beside : forSaving;
 }
 
 }  // namespace nachtwerk

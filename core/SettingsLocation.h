@@ -10,8 +10,9 @@ namespace nachtwerk {
 // three characters replaced), "Nachtwerk" gives "Nachtwerk.ini".
 std::string settingsPathBesideExecutable(const std::string& executablePath);
 
-// nachtwerk/Nachtwerk.ini in the user's configuration folder: under
-// $XDG_CONFIG_HOME when that is an absolute path, else under ~/.config.
+// Nachtwerk.ini in the user's own settings folder: $XDG_CONFIG_HOME/nachtwerk
+// when that is an absolute path, else ~/.config/nachtwerk; on Windows
+// %APPDATA%\Nachtwerk.
 std::string settingsPathInConfigurationFolder();
 
 // Beside the executable while its folder can be written, else in the
