@@ -25,6 +25,7 @@ std::string TMainForm::settingsPath() const {
 }
 
 void TMainForm::IniFileLaden() {
+    carryOverSettingsOfEarlierVersion(services_.programLocation.executablePath());
     const ProfileFile file = ProfileFile::load(settingsPathForLoading(services_.programLocation.executablePath()));
 
     // Every value is read before any is used.
