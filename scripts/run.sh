@@ -3,7 +3,7 @@
 # Without a display (no DISPLAY or WAYLAND_DISPLAY) it starts under Xvfb.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
-"$root/scripts/install-deps.sh"
+"$root/scripts/install-deps.sh" debian-packages.txt
 # The Release build of its own folder, so that the tests' Debug build stays as it is.
 (cd "$root" && cmake --preset release > /dev/null)
 cmake --build "$root/build-release" --parallel --target nachtwerk
