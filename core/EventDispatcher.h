@@ -23,7 +23,7 @@ private:
 
 // A full stop is added when the text's last character comes after "." in code order.
 std::string withFullStop(const std::string& text);
-// The executable's file name up to its first ".", the letters after the first in lower case.
+// The executable's file name up to its first ".", the first letter in upper case, the others in lower case.
 std::string programTitle(const std::string& executablePath);
 
 }  // namespace nachtwerk
