@@ -68,20 +68,24 @@ case "$(basename "$deb")" in
 esac
 
 echo "== lintian"
-lintian --fail-on error --display-info "$deb" | tee "$work/lintian.log"
-grep -q '^E:' "$work/lintian.log" && fail "lintian reports errors"
+lintian_status=0
+lintian --fail-on error --display-info "$deb" >"$work/lintian.log" 2>&1 || lintian_status=$?
+grep -v 'running with root privileges' "$work/lintian.log" || true
+[ "$lintian_status" -eq 0 ] && ! grep -q '^E:' "$work/lintian.log" || fail "lintian reports errors"
 
 echo "== installing"
 apt_get install --no-install-recommends "$deb" >/dev/null
 [ "$(dpkg-query -W -f='${db:Status-Status}' nachtwerk)" = installed ] || fail "nachtwerk is not installed"
 dpkg-query -L nachtwerk | sort >"$work/package-files"
+man_file=/usr/share/man/man1/nachtwerk.1.gz
 for file in /usr/bin/nachtwerk /usr/share/applications/nachtwerk.desktop \
             /usr/share/metainfo/org.nachtwerk.Nachtwerk.metainfo.xml /usr/share/man/man1/nachtwerk.1.gz \
             /usr/share/nachtwerk/notify.wav /usr/share/doc/nachtwerk/copyright \
             /usr/share/icons/hicolor/scalable/apps/nachtwerk.svg \
             /usr/share/icons/hicolor/{16x16,22x22,24x24,32x32,48x48,64x64,128x128,256x256}/apps/nachtwerk.png; do
   grep -qx "$file" "$work/package-files" || fail "the package lacks $file"
-  [ -f "$file" ] || fail "$file is not installed"
+  # Slim images tell dpkg to leave out manual pages; then the page is read from the package.
+  [ -f "$file" ] || [ "$file" = "$man_file" ] || fail "$file is not installed"
 done
 depends=$(dpkg-query -W -f='${Depends}' nachtwerk)
 for library in libqt6widgets6 libqt6dbus6 libsndfile1 libpulse0; do
@@ -93,7 +97,13 @@ recommends=$(dpkg-query -W -f='${Recommends}' nachtwerk)
 echo "== appstreamcli, desktop-file-validate, man"
 appstreamcli validate --no-net /usr/share/metainfo/org.nachtwerk.Nachtwerk.metainfo.xml
 desktop-file-validate /usr/share/applications/nachtwerk.desktop
-man_page=$(MANPAGER=cat MANWIDTH=80 LC_ALL=C.UTF-8 man nachtwerk 2>&1) || fail "man nachtwerk: $man_page"
+if [ -f "$man_file" ]; then
+  man_page=$(MANPAGER=cat MANWIDTH=80 LC_ALL=C.UTF-8 man nachtwerk 2>&1) || fail "man nachtwerk: $man_page"
+else
+  echo "dpkg left out $man_file on this machine (path-exclude); reading it from the package"
+  dpkg-deb --fsys-tarfile "$deb" | tar -xO ".$man_file" >"$work/nachtwerk.1.gz"
+  man_page=$(MANPAGER=cat MANWIDTH=80 LC_ALL=C.UTF-8 man -l "$work/nachtwerk.1.gz" 2>&1) || fail "man: $man_page"
+fi
 for text in "NACHTWERK(1)" "BESCHREIBUNG" "EINSTELLUNGEN" "~/.config/nachtwerk/Nachtwerk.ini" "/usr/share/nachtwerk/notify.wav"; do
   [[ "$man_page" == *"$text"* ]] || fail "man nachtwerk does not show \"$text\""
 done
