@@ -9,7 +9,7 @@
 #
 # Installs and removes system packages: needs root or sudo without a password
 # (else it is skipped with status 77), as is NACHTWERK_SKIP_PACKAGE_TEST=1.
-# Packages that the install added are removed at the end, also after a
+# Packages that the install pulls in are removed at the end, also after a
 # failure, so the test can run again.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/../.." && pwd)
@@ -29,7 +29,6 @@ if [ "$(id -u)" -ne 0 ]; then
   sudo=(sudo -n)
 fi
 apt_get() { "${sudo[@]}" env DEBIAN_FRONTEND=noninteractive apt-get -o DPkg::Lock::Timeout=600 -y -qq "$@"; }
-installed_packages() { dpkg-query -W -f='${db:Status-Status} ${Package}\n' | awk '$1 == "installed" { print $2 }' | sort; }
 fail() { echo "FAILED: $*" >&2; exit 1; }
 
 # One run at a time on this machine: the package is the machine's own.
@@ -38,21 +37,25 @@ flock -w 1800 9 || fail "another run of this test holds /var/lock/nachtwerk-pack
 
 work=$(mktemp -d /tmp/nachtwerk-package-test-XXXXXX)
 chmod 755 "$work"
-installed_before="$work/installed-before"
-installed_packages >"$installed_before"
+pulled_in=()
 
 clean_up() {
   local status=$?
   if dpkg-query -W -f='${db:Status-Status}' nachtwerk 2>/dev/null | grep -qx installed; then
     apt_get remove nachtwerk >/dev/null || status=1
   fi
-  # What the install pulled in goes again; what was there before stays.
-  local added
-  added=$(installed_packages | comm -13 "$installed_before" - | tr '\n' ' ')
-  if [ -n "$added" ]; then
-    echo "removing what the install added: $added"
-    # shellcheck disable=SC2086
-    apt_get purge $added >/dev/null || status=1
+  # What the install pulled in goes again (as long as nothing else installed
+  # it meanwhile); what was there before stays.
+  local package still=()
+  for package in "${pulled_in[@]}"; do
+    if dpkg-query -W -f='${db:Status-Status}' "$package" 2>/dev/null | grep -qx installed &&
+       apt-mark showauto "$package" | grep -qx "$package"; then
+      still+=("$package")
+    fi
+  done
+  if [ ${#still[@]} -gt 0 ]; then
+    echo "removing what the install pulled in: ${still[*]}"
+    apt_get purge "${still[@]}" >/dev/null || status=1
   fi
   rm -rf "$work"
   exit $status
@@ -74,6 +77,8 @@ grep -v 'running with root privileges' "$work/lintian.log" || true
 [ "$lintian_status" -eq 0 ] && ! grep -q '^E:' "$work/lintian.log" || fail "lintian reports errors"
 
 echo "== installing"
+mapfile -t pulled_in < <(apt-get -qq -s install --no-install-recommends "$deb" | awk '$1 == "Inst" && $2 != "nachtwerk" { print $2 }')
+[ ${#pulled_in[@]} -eq 0 ] || echo "the install pulls in: ${pulled_in[*]}"
 apt_get install --no-install-recommends "$deb" >/dev/null
 [ "$(dpkg-query -W -f='${db:Status-Status}' nachtwerk)" = installed ] || fail "nachtwerk is not installed"
 dpkg-query -L nachtwerk | sort >"$work/package-files"
