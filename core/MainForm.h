@@ -64,7 +64,8 @@ public:
     WindowTimer tmSekunden;   // seconds, 1000 ms
     WindowTimer tmCountdown;  // poll: 500 / 100 / 60000 ms by mode
 
-    // Set when the main window is closed: the program ends.
+    // Set when the program is to end ("Beenden", the main window closed, the
+    // session's end); from then on no event reaches the windows.
     bool closeRequested = false;
 
     // --- Choices read from the radio buttons ---

@@ -1,4 +1,5 @@
 #include "AboutBox.h"
+#include "EndeForm.h"
 #include "MainForm.h"
 
 namespace nachtwerk {
@@ -19,6 +20,14 @@ void TMainForm::ffnen1Click() {
     ++window.activationRequests;
 }
 
-void TMainForm::startClick() { closeRequested = true; }
+void TMainForm::startClick() {
+    closeRequested = true;
+    // Nothing may run after the user quit, not even a grace period or a poll
+    // that ends before the windows are gone: every count stops here.
+    Timer.setEnabled(false);
+    tmSekunden.setEnabled(false);
+    tmCountdown.setEnabled(false);
+    if (endeForm_) endeForm_->stopWarning();
+}
 
 }  // namespace nachtwerk

@@ -17,8 +17,11 @@ public:
     // Shows the main window; the view calls it just before the event loop.
     void start();
 
-    // Runs one event through the error dispatcher.
-    void dispatch(const std::function<void()>& event) const { dispatcher.dispatch(event); }
+    // Runs one event through the error dispatcher; once the program is ending,
+    // events that were already on their way are dropped.
+    void dispatch(const std::function<void()>& event) const {
+        if (!MainForm.closeRequested) dispatcher.dispatch(event);
+    }
 
     const Services services;
     EventDispatcher dispatcher;

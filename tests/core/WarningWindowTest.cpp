@@ -125,6 +125,30 @@ TEST_F(WarningWindow, StopDuringTheCountEndsTheWarning) {
     EXPECT_TRUE(requests().empty());
 }
 
+TEST_F(WarningWindow, QuittingDuringTheCountRunsNoActionAndTakesNoLaterEvent) {
+    // At the count's start, half way, and in the grace period's last millisecond.
+    for (const std::int64_t quitAfter : {0, 1500, 4999}) {
+        SCOPED_TRACE(quitAfter);
+        startProgram();
+        armAndFire(mainForm().aus);
+        fakes.time.advance(quitAfter);
+        dispatch([&] { mainForm().startClick(); });
+
+        EXPECT_FALSE(endeForm().Timer1.enabled());
+        EXPECT_FALSE(endeForm().tmZeit.enabled());
+        EXPECT_FALSE(mainForm().tmSekunden.enabled());
+        EXPECT_FALSE(mainForm().tmCountdown.enabled());
+        EXPECT_FALSE(mainForm().Timer.enabled());
+        fakes.time.advance(5 * 60 * 1000);
+        EXPECT_TRUE(requests().empty());
+        // A click already on its way when the program began to end arms nothing.
+        dispatch([&] { mainForm().btOKClick(); });
+        EXPECT_FALSE(mainForm().armed());
+        fakes.time.advance(5 * 60 * 1000);
+        EXPECT_TRUE(requests().empty());
+    }
+}
+
 TEST_F(WarningWindow, ASecondFiringStartsAgainAtFive) {
     armAndFire(mainForm().aus);
     fakes.time.advance(5000);
