@@ -12,7 +12,10 @@
 #include "QtProgramLocation.h"
 #include "QtScreen.h"
 #include "QtTimerService.h"
+#include "QuitAtOnce.h"
 #include "Services.h"
+#include "SingleInstance.h"
+#include "TrayAvailability.h"
 #include "TrayIconView.h"
 
 int main(int argc, char* argv[]) {
@@ -24,12 +27,26 @@ int main(int argc, char* argv[]) {
     nachtwerk::GermanLanguage german(application);
     QApplication::setWindowIcon(nachtwerk::programIcon());
 
+    // Before anything else is set up: a second start shows the running
+    // program's main window and ends, with no tray icon and no schedule of its own.
+    nachtwerk::SingleInstance singleInstance;
+    nachtwerk::QtMessageBoxes messageBoxes;
+    nachtwerk::QtProgramLocation programLocation;
+    switch (singleInstance.claim()) {
+        case nachtwerk::SingleInstance::Start::First:
+            break;
+        case nachtwerk::SingleInstance::Start::HandedOver:
+            return 0;
+        case nachtwerk::SingleInstance::Start::OtherNotAnswering:
+            messageBoxes.showError(nachtwerk::programTitle(programLocation.executablePath()),
+                                   "Nachtwerk l\xC3\xA4uft bereits, antwortet aber nicht.");
+            return 1;
+    }
+
     nachtwerk::LocalClock clock;
     nachtwerk::QtTimerService timers;
-    nachtwerk::QtMessageBoxes messageBoxes;
     nachtwerk::QtFileDialog fileDialog;
     nachtwerk::QtScreen screen;
-    nachtwerk::QtProgramLocation programLocation;
     nachtwerk::LinuxServices linuxServices(programLocation);
     const nachtwerk::Services services{clock,  timers,          messageBoxes,        fileDialog,         screen,
                                        programLocation, linuxServices.power, linuxServices.alarm, linuxServices.opener};
@@ -42,10 +59,11 @@ int main(int argc, char* argv[]) {
 
     // The main window (its creation loads the settings), the about window, the warning window.
     nachtwerk::Nachtwerk program(services);
-    timers.setTickRunner([&program, &showState](const std::function<void()>& tick) {
-        program.dispatch(tick);
+    const auto runInCore = [&program, &showState](const std::function<void()>& event) {
+        program.dispatch(event);
         showState();
-    });
+    };
+    timers.setTickRunner(runInCore);
     nachtwerk::ProgramWindows windows(program, showState);
 
     nachtwerk::TrayIconView trayIcon(program, showState);
@@ -53,6 +71,13 @@ int main(int argc, char* argv[]) {
         windows.sync();
         trayIcon.sync();
     };
+    nachtwerk::TrayAvailability trayAvailability;
+    trayAvailability.setOnChange(showState);
+    windows.mainWindow.followTray(trayAvailability);
+
+    // Each way to end the program ends it at once, whatever window is open.
+    nachtwerk::QuitAtOnce quitAtOnce([&] { runInCore([&program] { program.MainForm.startClick(); }); });
+    singleInstance.setActivate([&] { runInCore([&program] { program.MainForm.ffnen1Click(); }); });
 
     program.start();
     showState();

@@ -54,6 +54,8 @@ bool showWindowState(QWidget& window, const WindowState& state, std::uint64_t& s
     if (state.activationRequests == shownActivations) return false;
     shownActivations = state.activationRequests;
     appear();
+    // Raising and activating leave a window the desktop minimised where it is.
+    if (window.isMinimized()) window.setWindowState(window.windowState() & ~Qt::WindowMinimized);
     window.raise();
     window.activateWindow();
     return true;

@@ -23,8 +23,8 @@ void showToolTip(QWidget& widget, const std::string& hint);
 // Caption, visible flag and chosen flag, and a tab stop only on the chosen
 // button; the tooltip only where the button shows one.
 void showRadioButton(QRadioButton& button, const RadioButton& value, bool withToolTip);
-// Shows or hides a window as the core says, and brings it to the front and
-// makes it active once for each of the core's requests. appear is how the
+// Shows or hides a window as the core says, and brings it to the front,
+// un-minimised, and makes it active once for each of the core's requests. appear is how the
 // window comes up (placed, focused). Returns whether it was activated now.
 bool showWindowState(QWidget& window, const WindowState& state, std::uint64_t& shownActivations,
                      const std::function<void()>& appear);

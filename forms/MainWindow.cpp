@@ -7,6 +7,7 @@
 #include <QLabel>
 #include <QSignalBlocker>
 #include <QStyle>
+#include <QWindowStateChangeEvent>
 
 #include "ControlProjection.h"
 #include "Pictures.h"
@@ -19,15 +20,22 @@ namespace {
 QDate qtDate(const CalendarDay& day) { return QDate(day.year, day.month, day.day); }
 CalendarDay calendarDay(const QDate& date) { return CalendarDay{date.year(), date.month(), date.day()}; }
 
+// The tool window that hides into the tray, and the plain window with a task
+// bar entry and a minimise box where there is no tray.
+constexpr Qt::WindowFlags toolWindow = Qt::Tool | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint;
+constexpr Qt::WindowFlags taskBarWindow =
+    Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint | Qt::WindowMinimizeButtonHint;
+
 }  // namespace
 
 MainWindow::MainWindow(Nachtwerk& program, std::function<void()> afterEvent)
-    : QWidget(nullptr, Qt::Tool | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint),
+    : QWidget(nullptr, toolWindow),
       form_(program.MainForm),
       events_(program, std::move(afterEvent)),
       ui_(std::make_unique<Ui::MainForm>()) {
     loadPictures();
     ui_->setupUi(this);
+    title_ = windowTitle();
     setWindowIcon(programIcon());
     setFixedSize(size());
     // Shown first at this place on the screen, not centred.
@@ -129,8 +137,51 @@ void MainWindow::sync() {
     }
     if (ui.prCountdown->value() != form_.prCountdown.position) ui.prCountdown->setValue(form_.prCountdown.position);
 
-    showWindowState(*this, form_.window, shownActivations_, [this] { show(); });
-    if (form_.closeRequested) QCoreApplication::quit();
+    showPlacement();
+    // exit, not quit: quit first asks every window to close, and the warning
+    // window refuses while it counts.
+    if (form_.closeRequested) QCoreApplication::exit(0);
+}
+
+void MainWindow::followTray(TrayAvailability& tray) {
+    tray_ = &tray;
+    sync();
+}
+
+void MainWindow::showPlacement() {
+    // Asked anew as the window goes, since a tray may have come or gone unseen.
+    if (tray_ && shownVisible_ && !form_.window.visible) tray_->ask();
+    shownVisible_ = form_.window.visible;
+    const bool intoTray = !tray_ || tray_->available();
+
+    if (intoTray != shownIntoTray_) {
+        shownIntoTray_ = intoTray;
+        // This hides the window; the placement below shows it again where it belongs.
+        setWindowFlags(intoTray ? toolWindow : taskBarWindow);
+    }
+
+    WindowState placement = form_.window;
+    if (!intoTray && !placement.visible) {
+        // Never hidden into nothing: minimised to the task bar instead.
+        placement.visible = true;
+        if (!isMinimized()) setWindowState(windowState() | Qt::WindowMinimized);
+    }
+    showWindowState(*this, placement, shownActivations_, [this] { show(); });
+
+    const QString title = !intoTray && form_.armed() ? QString::fromStdString(form_.abfTrayIcon.hint()) : title_;
+    if (windowTitle() != title) setWindowTitle(title);
+}
+
+void MainWindow::changeEvent(QEvent* event) {
+    if (event->type() == QEvent::WindowStateChange) {
+        const auto* change = static_cast<QWindowStateChangeEvent*>(event);
+        // Brought back from the task bar by the user while the core had it
+        // hidden: it is shown again, as the tray click would show it.
+        if ((change->oldState() & Qt::WindowMinimized) && !isMinimized() && !isHidden() && !form_.window.visible) {
+            events_.run([this] { form_.window.visible = true; });
+        }
+    }
+    QWidget::changeEvent(event);
 }
 
 void MainWindow::keyPressEvent(QKeyEvent* event) {
@@ -152,7 +203,7 @@ void MainWindow::keyPressEvent(QKeyEvent* event) {
 void MainWindow::closeEvent(QCloseEvent* event) {
     // Closing the main window, by whatever means, ends the program at once.
     event->accept();
-    if (!events_.switchedOff()) QCoreApplication::quit();
+    events_.run([this] { form_.startClick(); });
 }
 
 bool MainWindow::eventFilter(QObject* watched, QEvent* event) {

@@ -7,6 +7,7 @@
 
 #include "CoreEvents.h"
 #include "Nachtwerk.h"
+#include "TrayAvailability.h"
 
 namespace Ui {
 class MainForm;
@@ -25,21 +26,32 @@ public:
     // Copies the core's state into the widgets; input is not fed back meanwhile.
     void sync();
 
+    // Where no tray can bring the window back, hiding it minimises it to the
+    // task bar instead, and an armed schedule's tooltip becomes its title.
+    void followTray(TrayAvailability& tray);
+
     Ui::MainForm& ui() { return *ui_; }
 
 protected:
     void keyPressEvent(QKeyEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
+    void changeEvent(QEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     void connectInput();
+    // Shown, hidden or minimised, and of which kind, as the core and the tray say.
+    void showPlacement();
 
     TMainForm& form_;
     CoreEvents events_;
     std::unique_ptr<Ui::MainForm> ui_;
     QWidget* calendarPopup_ = nullptr;
     std::uint64_t shownActivations_ = 0;
+    TrayAvailability* tray_ = nullptr;
+    bool shownVisible_ = false;
+    bool shownIntoTray_ = true;
+    QString title_;
 };
 
 }  // namespace nachtwerk

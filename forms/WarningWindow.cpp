@@ -1,6 +1,8 @@
 #include "WarningWindow.h"
 
+#include <QApplication>
 #include <QCloseEvent>
+#include <QDialog>
 #include <QKeyEvent>
 #include <QStyle>
 
@@ -9,6 +11,22 @@
 #include "ui_EndeForm.h"
 
 namespace nachtwerk {
+
+namespace {
+
+// The file dialog and the message boxes belong to the main window, which the
+// warning hides; left open, their modality would block "Abbrechen" and Esc.
+// Each closes as its cancel, so a file dialog changes nothing.
+void cancelOpenDialogs() {
+    QDialog* previous = nullptr;
+    while (auto* dialog = qobject_cast<QDialog*>(QApplication::activeModalWidget())) {
+        if (dialog == previous) return;  // one that will not close
+        dialog->reject();
+        previous = dialog;
+    }
+}
+
+}  // namespace
 
 WarningWindow::WarningWindow(Nachtwerk& program, std::function<void()> afterEvent)
     : QWidget(nullptr, Qt::Window | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint),
@@ -41,6 +59,7 @@ void WarningWindow::sync() {
     ui.sekunden->adjustSize();
 
     if (pos() != QPoint(form_.left, form_.top)) move(form_.left, form_.top);
+    if (form_.window.visible && isHidden()) cancelOpenDialogs();
     // "Abbrechen" has the focus, so that Esc presses it.
     if (showWindowState(*this, form_.window, shownActivations_, [this] { show(); })) ui.BitBtn1->setFocus();
 }
