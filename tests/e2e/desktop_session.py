@@ -7,6 +7,7 @@ program runs from a copy in a temporary folder so that its settings file is
 written there. Nothing here talks to the machine's own buses.
 """
 import collections
+import ctypes
 import json
 import os
 import select
@@ -44,6 +45,17 @@ SYSTEM_BUS_CONFIG = """<!DOCTYPE busconfig PUBLIC "-//freedesktop//DTD D-Bus Bus
 
 class SessionError(Exception):
     pass
+
+
+class _XClientMessageEvent(ctypes.Structure):
+    _fields_ = [("type", ctypes.c_int), ("serial", ctypes.c_ulong), ("send_event", ctypes.c_int),
+                ("display", ctypes.c_void_p), ("window", ctypes.c_ulong), ("message_type", ctypes.c_ulong),
+                ("format", ctypes.c_int), ("data", ctypes.c_long * 5)]
+
+
+class _XEvent(ctypes.Union):
+    # Xlib's XEvent is 24 longs long, whatever member is used.
+    _fields_ = [("xclient", _XClientMessageEvent), ("pad", ctypes.c_long * 24)]
 
 
 AccessibleNode = collections.namedtuple("AccessibleNode", "role name states text")
@@ -88,7 +100,8 @@ def read_line(pipe, timeout, what):
 
 
 class DesktopSession:
-    """tray: "sni" runs our StatusNotifierWatcher, "xembed" a real XEmbed tray (trayer) instead."""
+    """tray: "sni" runs our StatusNotifierWatcher, "xembed" a real XEmbed tray (trayer) instead,
+    "none" neither, as on a desktop without a notification area."""
 
     def __init__(self, program, name="e2e", tray="sni"):
         self.tray_kind = tray
@@ -150,7 +163,7 @@ class DesktopSession:
         self._spawn("openbox", ["openbox", "--sm-disable"], self.base_env)
         if self.tray_kind == "sni":
             self._start_watcher()
-        else:
+        elif self.tray_kind == "xembed":
             self._spawn("trayer", ["trayer", "--edge", "top", "--align", "right", "--widthtype", "request",
                                    "--height", "24", "--SetDockType", "true", "--SetPartialStrut", "true",
                                    "--transparent", "false", "--tint", "0xd8d8d8"], self.base_env)
@@ -272,6 +285,15 @@ class DesktopSession:
                                         cwd=self.app_folder, stdout=log, stderr=subprocess.STDOUT)
         return self.program
 
+    def start_second_program(self):
+        """The program started once more while the first runs, with its output in second-program.log."""
+        log = open(os.path.join(self.folder, "second-program.log"), "wb")
+        self.logs.append(log)
+        second = subprocess.Popen([self.executable], env=self.program_environment(), cwd=self.app_folder,
+                                  stdout=log, stderr=subprocess.STDOUT, start_new_session=True)
+        self.processes.append(("second-program", second))
+        return second
+
     def program_output(self):
         with open(self.program_log, errors="replace") as file:
             return file.read()
@@ -300,6 +322,50 @@ class DesktopSession:
         if self.program.poll() is None:
             return "the program runs; its windows: %s" % self.xdotool("search", "--all", "--pid", self.program.pid)
         return "the program ended with %s:\n%s" % (self.program.returncode, self.program_output())
+
+    def client_windows(self):
+        """The program's windows that the window manager manages (_NET_CLIENT_LIST), shown or not."""
+        listed = subprocess.run(["xprop", "-root", "_NET_CLIENT_LIST"], env=self.base_env,
+                                capture_output=True, text=True).stdout
+        ids = [int(word.strip(","), 16) for word in listed.split("#", 1)[-1].split() if word.startswith("0x")]
+        return [str(window) for window in ids
+                if self.xprop(window, "_NET_WM_PID").endswith("= %d" % self.program.pid)]
+
+    def xprop(self, window, name):
+        return subprocess.run(["xprop", "-id", str(window), name], env=self.base_env,
+                              capture_output=True, text=True).stdout.strip()
+
+    def close_window(self, window):
+        """Sends the window what its close box sends: WM_DELETE_WINDOW, also when it is not shown."""
+        xlib = ctypes.cdll.LoadLibrary("libX11.so.6")
+        xlib.XOpenDisplay.argtypes = [ctypes.c_char_p]
+        xlib.XOpenDisplay.restype = ctypes.c_void_p
+        xlib.XInternAtom.argtypes = [ctypes.c_void_p, ctypes.c_char_p, ctypes.c_int]
+        xlib.XInternAtom.restype = ctypes.c_ulong
+        xlib.XSendEvent.argtypes = [ctypes.c_void_p, ctypes.c_ulong, ctypes.c_int, ctypes.c_long,
+                                    ctypes.POINTER(_XEvent)]
+        xlib.XFlush.argtypes = xlib.XCloseDisplay.argtypes = [ctypes.c_void_p]
+        display = xlib.XOpenDisplay(self.display.encode())
+        if not display:
+            raise SessionError("cannot open the display " + self.display)
+        try:
+            event = _XEvent()
+            event.xclient.type = 33  # ClientMessage
+            event.xclient.window = int(window)
+            event.xclient.message_type = xlib.XInternAtom(display, b"WM_PROTOCOLS", 0)
+            event.xclient.format = 32
+            event.xclient.data[0] = xlib.XInternAtom(display, b"WM_DELETE_WINDOW", 0)
+            xlib.XSendEvent(display, int(window), 0, 0, ctypes.byref(event))
+            xlib.XFlush(display)
+        finally:
+            xlib.XCloseDisplay(display)
+
+    def is_minimised(self, window):
+        return "window state: Iconic" in self.xprop(window, "WM_STATE")
+
+    def window_title(self, window):
+        return subprocess.run(["xdotool", "getwindowname", str(window)], env=self.base_env,
+                              capture_output=True, text=True).stdout.strip()
 
     def keys(self, *keys):
         self.xdotool("key", "--clearmodifiers", "--delay", "80", *keys)

@@ -1,0 +1,213 @@
+#!/usr/bin/python3
+"""End-to-end tests of the real program: every way to end it ends it at once,
+nothing blocks the warning window, and the main window can always be brought back.
+
+Usage: quit_and_way_back_test.py PROGRAM [unittest arguments]
+"""
+import os
+import sys
+import time
+import unittest
+
+from desktop_session import DesktopSession, wait_for
+from program_test import IDLE_TOOLTIP, MAIN_WINDOW, SOON, UNTIL_WARNING, WARNING_WINDOW, focused_control, \
+    tooltip_is
+
+PROGRAM = None
+# The count has run this long when the user quits.
+INTO_THE_COUNT = 1.5
+# How soon the program must be gone after the user quit.
+GONE_WITHIN = 0.5
+# Longer than what is left of the five seconds of grace when the user acts.
+PAST_THE_GRACE_PERIOD = 6
+# The "Abbrechen" button of the warning window and the open-folder picture
+# and the "Minimieren" button of the main window, by their centres.
+CANCEL_BUTTON = (191, 212)
+OPEN_FOLDER_PICTURE = (82, 117)
+MINIMISE_BUTTON = (129, 169)
+
+
+def write_countdown(session, minutes, action="Ausschalten"):
+    with open(session.settings_file, "w", encoding="cp1252", newline="\r\n") as file:
+        file.write("[Modus]\nAusschalt-Modus=%s\n[Zeit]\nModus=Countdown\nCountdown=%d\n" % (action, minutes))
+
+
+def shown_windows(session):
+    """Every shown window of the program, whatever its title."""
+    return session.xdotool("search", "--all", "--onlyvisible", "--pid", session.program.pid, "--name", "")
+
+
+def click(session, window, position):
+    session.xdotool("mousemove", "--window", window, position[0], position[1], "click", "1")
+
+
+class QuitAndWayBackTest(unittest.TestCase):
+    def start(self, session):
+        session.start_program()
+        tray = session.tray()
+        return tray, session.wait_for_window(MAIN_WINDOW)
+
+    def arm_from_the_tray(self, session, tray):
+        tray.click("Start")
+        wait_for(lambda: tray.tooltip() != "Nachtwerk", SOON, "the armed tooltip", seen=tray.tooltip)
+        wait_for(lambda: not session.visible_windows(MAIN_WINDOW), SOON, "arming to hide the main window")
+
+    def wait_into_the_count(self, session):
+        warning = session.wait_for_window(WARNING_WINDOW, UNTIL_WARNING)
+        time.sleep(INTO_THE_COUNT)
+        return warning
+
+    def assert_ends_at_once(self, session, quit_at):
+        """The program ended with status 0 within GONE_WITHIN of quit_at, and no request follows."""
+        status = session.program.wait(SOON)
+        gone_after = time.monotonic() - quit_at
+        self.assertEqual(status, 0, session.program_output())
+        self.assertLess(gone_after, GONE_WITHIN, "the program ended %.2f s after the user quit" % gone_after)
+        time.sleep(PAST_THE_GRACE_PERIOD)
+        self.assertEqual(session.power_requests(), [])
+
+    def assert_program_running(self, session):
+        self.assertIsNone(session.program.poll(), "the program ended:\n" + session.program_output())
+
+    def test_beenden_from_the_tray_during_the_warning_count_ends_the_program_at_once(self):
+        with DesktopSession(PROGRAM, "quit-tray") as session:
+            write_countdown(session, 1)
+            tray, _ = self.start(session)
+            self.arm_from_the_tray(session, tray)
+            self.wait_into_the_count(session)
+            quit_at = time.monotonic()
+            tray.click("Beenden")
+            self.assert_ends_at_once(session, quit_at)
+
+    def test_closing_the_main_window_during_the_warning_count_ends_the_program_at_once(self):
+        with DesktopSession(PROGRAM, "quit-close") as session:
+            write_countdown(session, 1)
+            tray, main_window = self.start(session)
+            self.arm_from_the_tray(session, tray)
+            self.wait_into_the_count(session)
+            tray.activate()
+            # The warning window hides the main window again at its next paint,
+            # which may come before any click could reach the close box.
+            time.sleep(0.1)
+            quit_at = time.monotonic()
+            session.close_window(main_window)
+            self.assert_ends_at_once(session, quit_at)
+
+    def cancel_with_a_file_dialog_open(self, cancel):
+        """Fires a schedule while the open-folder picture's file dialog is open, then cancels
+        the warning with cancel(session, warning window)."""
+        with DesktopSession(PROGRAM, "dialog") as session:
+            write_countdown(session, 1)
+            tray, _ = self.start(session)
+            self.arm_from_the_tray(session, tray)
+            with open(session.settings_file, "rb") as file:
+                settings = file.read()
+
+            tray.click("Öffnen")
+            main_window = session.wait_for_window(MAIN_WINDOW, SOON)
+            click(session, main_window, OPEN_FOLDER_PICTURE)
+            dialogs = wait_for(lambda: [window for window in shown_windows(session) if window != main_window],
+                               SOON, "the file dialog")
+
+            warning = session.wait_for_window(WARNING_WINDOW, UNTIL_WARNING)
+            cancel(session, warning)
+            wait_for(lambda: not session.visible_windows(WARNING_WINDOW), SOON, "the warning window to close")
+            wait_for(tooltip_is(tray, IDLE_TOOLTIP), SOON, "the idle tooltip", seen=tray.tooltip)
+
+            time.sleep(PAST_THE_GRACE_PERIOD)
+            self.assertEqual(session.power_requests(), [])
+            self.assert_program_running(session)
+            # The dialog went as its cancel: nothing chosen, nothing saved.
+            self.assertEqual([window for window in dialogs if window in shown_windows(session)], [])
+            with open(session.settings_file, "rb") as file:
+                self.assertEqual(file.read(), settings)
+
+    def test_a_file_dialog_open_when_the_schedule_fires_never_blocks_abbrechen(self):
+        self.cancel_with_a_file_dialog_open(lambda session, warning: click(session, warning, CANCEL_BUTTON))
+
+    def test_a_file_dialog_open_when_the_schedule_fires_never_blocks_esc(self):
+        def press_escape(session, warning):
+            session.xdotool("windowactivate", "--sync", warning)
+            session.keys("Escape")
+            # A key left pressed in the X server would repeat into the next test.
+            session.xdotool("keyup", "Escape")
+        self.cancel_with_a_file_dialog_open(press_escape)
+
+    def test_a_minimised_main_window_comes_back_from_the_tray(self):
+        with DesktopSession(PROGRAM, "minimised") as session:
+            tray, main_window = self.start(session)
+            for bring_back in (tray.activate, lambda: tray.click("Öffnen")):
+                session.xdotool("windowminimize", "--sync", main_window)
+                wait_for(lambda: session.is_minimised(main_window), SOON, "the window manager to minimise it")
+                bring_back()
+                wait_for(lambda: not session.is_minimised(main_window) and session.visible_windows(MAIN_WINDOW),
+                         SOON, "the main window to come back", seen=lambda: session.xprop(main_window, "WM_STATE"))
+                wait_for(lambda: session.xdotool("getactivewindow") == [main_window], SOON,
+                         "the main window to be active", seen=lambda: session.xdotool("getactivewindow"))
+
+    def test_without_a_tray_the_main_window_is_minimised_instead_of_hidden(self):
+        with DesktopSession(PROGRAM, "notray", tray="none") as session:
+            write_countdown(session, 3)
+            session.start_program()
+            main_window = session.wait_for_window(MAIN_WINDOW)
+            session.xdotool("windowactivate", "--sync", main_window)
+            # Keys sent before the program has put the focus on the minutes field go astray.
+            wait_for(lambda: focused_control(session, MAIN_WINDOW) == ("spin button", "Countdown", "3"), SOON,
+                     "the minutes field to have the focus", seen=lambda: focused_control(session, MAIN_WINDOW))
+            session.keys("Return")
+
+            # Armed: still managed, minimised, titled with what the tooltip would say.
+            wait_for(lambda: session.window_title(main_window) == "Restzeit: 3 Minuten", SOON,
+                     "the armed title", seen=lambda: session.window_title(main_window))
+            wait_for(lambda: session.is_minimised(main_window), SOON, "the main window to be minimised",
+                     seen=lambda: session.xprop(main_window, "WM_STATE"))
+            self.assertIn(main_window, session.client_windows())
+            # A plain window, which task bars list, not a tool window of the program.
+            self.assertNotIn("_NET_WM_STATE_SKIP_TASKBAR", session.xprop(main_window, "_NET_WM_STATE"))
+            self.assertNotIn("window id", session.xprop(main_window, "WM_TRANSIENT_FOR"))
+
+            # Brought back from the task bar, and stopped.
+            session.xdotool("windowactivate", "--sync", main_window)
+            wait_for(lambda: not session.is_minimised(main_window), SOON, "the main window to come back")
+            session.keys("Escape")
+            session.xdotool("keyup", "Escape")
+            wait_for(lambda: session.window_title(main_window) == MAIN_WINDOW, SOON,
+                     "the stopped schedule's title", seen=lambda: session.window_title(main_window))
+
+            # "Minimieren" minimises it to the task bar too.
+            click(session, main_window, MINIMISE_BUTTON)
+            wait_for(lambda: session.is_minimised(main_window), SOON, "Minimieren to minimise the main window")
+            self.assertIn(main_window, session.client_windows())
+            time.sleep(1)
+            self.assertEqual(session.power_requests(), [])
+            self.assert_program_running(session)
+
+    def test_a_second_start_hands_over_to_the_running_program(self):
+        with DesktopSession(PROGRAM, "second") as session:
+            write_countdown(session, 3)
+            tray, main_window = self.start(session)
+            self.arm_from_the_tray(session, tray)
+            armed_tooltip = tray.tooltip()
+
+            second = session.start_second_program()
+            self.assertEqual(second.wait(SOON), 0)
+            self.assertEqual(session.wait_for_window(MAIN_WINDOW, SOON), main_window)
+            wait_for(lambda: session.xdotool("getactivewindow") == [main_window], SOON,
+                     "the main window to be active", seen=lambda: session.xdotool("getactivewindow"))
+            time.sleep(1)
+            self.assertEqual(len(session.tray_items()), 1, session.tray_items())
+            self.assertEqual(tray.tooltip(), armed_tooltip)
+            self.assert_program_running(session)
+
+            tray.click("Stop")
+            wait_for(tooltip_is(tray, IDLE_TOOLTIP), SOON, "the idle tooltip", seen=tray.tooltip)
+            tray.click("Beenden")
+            self.assertEqual(session.program.wait(SOON), 0)
+            self.assertEqual(session.power_requests(), [])
+
+
+if __name__ == "__main__":
+    if len(sys.argv) < 2 or not os.path.isfile(sys.argv[1]):
+        sys.exit(__doc__)
+    PROGRAM = sys.argv[1]
+    unittest.main(argv=[sys.argv[0]] + sys.argv[2:], verbosity=2)
