@@ -52,10 +52,14 @@ class QuitAndWayBackTest(unittest.TestCase):
         wait_for(lambda: tray.tooltip() != "Nachtwerk", SOON, "the armed tooltip", seen=tray.tooltip)
         wait_for(lambda: not session.visible_windows(MAIN_WINDOW), SOON, "arming to hide the main window")
 
-    def wait_into_the_count(self, session):
-        warning = session.wait_for_window(WARNING_WINDOW, UNTIL_WARNING)
+    def start_into_the_warning_count(self, session):
+        """Arms a one-minute power-off from the tray and waits until its warning has counted a while."""
+        write_countdown(session, 1)
+        tray, main_window = self.start(session)
+        self.arm_from_the_tray(session, tray)
+        session.wait_for_window(WARNING_WINDOW, UNTIL_WARNING)
         time.sleep(INTO_THE_COUNT)
-        return warning
+        return tray, main_window
 
     def assert_ends_at_once(self, session, quit_at):
         """The program ended with status 0 within GONE_WITHIN of quit_at, and no request follows."""
@@ -71,20 +75,14 @@ class QuitAndWayBackTest(unittest.TestCase):
 
     def test_beenden_from_the_tray_during_the_warning_count_ends_the_program_at_once(self):
         with DesktopSession(PROGRAM, "quit-tray") as session:
-            write_countdown(session, 1)
-            tray, _ = self.start(session)
-            self.arm_from_the_tray(session, tray)
-            self.wait_into_the_count(session)
+            tray, _ = self.start_into_the_warning_count(session)
             quit_at = time.monotonic()
             tray.click("Beenden")
             self.assert_ends_at_once(session, quit_at)
 
     def test_closing_the_main_window_during_the_warning_count_ends_the_program_at_once(self):
         with DesktopSession(PROGRAM, "quit-close") as session:
-            write_countdown(session, 1)
-            tray, main_window = self.start(session)
-            self.arm_from_the_tray(session, tray)
-            self.wait_into_the_count(session)
+            tray, main_window = self.start_into_the_warning_count(session)
             tray.activate()
             # The warning window hides the main window again at its next paint,
             # which may come before any click could reach the close box.

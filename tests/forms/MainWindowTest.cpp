@@ -8,6 +8,7 @@
 #include <QTimer>
 
 #include "SpinEditWidget.h"
+#include "TrayAvailability.h"
 #include "WindowsFixture.h"
 #include "ui_MainForm.h"
 
@@ -29,6 +30,7 @@ private slots:
     void tabFollowsTheFocusOrder();
     void closingTheMainWindowEndsTheProgram_data();
     void closingTheMainWindowEndsTheProgram();
+    void withoutATrayHidingMinimisesAndTheTitleTellsTheSchedule();
 };
 
 namespace {
@@ -273,6 +275,36 @@ void MainWindowTest::closingTheMainWindowEndsTheProgram() {
     giveUp.start(10000);
 
     QCOMPARE(QCoreApplication::exec(), 0);
+}
+
+void MainWindowTest::withoutATrayHidingMinimisesAndTheTitleTellsTheSchedule() {
+    WindowsFixture fixture;
+    nachtwerk::TrayAvailability tray;
+    if (tray.available()) QSKIP("this machine's session has a notification area");
+    nachtwerk::MainWindow& window = fixture.mainWindow();
+    window.followTray(tray);
+    QVERIFY(!window.isHidden());
+
+    QTest::mouseClick(window.ui().btOK, Qt::LeftButton);
+    QVERIFY(fixture.main().armed());
+    QVERIFY(!fixture.main().window.visible);
+    QVERIFY(!window.isHidden());
+    QVERIFY(window.isMinimized());
+    QCOMPARE(window.windowTitle(), QString::fromStdString(fixture.main().abfTrayIcon.hint()));
+
+    // Restored from the task bar: shown again as far as the program knows.
+    window.setWindowState(window.windowState() & ~Qt::WindowMinimized);
+    QVERIFY(fixture.main().window.visible);
+    QTest::mouseClick(window.ui().btStop, Qt::LeftButton);
+    QCOMPARE(window.windowTitle(), QStringLiteral("Nachtwerk 3.0"));
+    QVERIFY(!window.isMinimized());
+
+    QTest::mouseClick(window.ui().btBeenden, Qt::LeftButton);
+    QVERIFY(!window.isHidden());
+    QVERIFY(window.isMinimized());
+    // A click on a shown window's way back brings it up un-minimised.
+    fixture.run([&] { fixture.main().ffnen1Click(); });
+    QVERIFY(!window.isMinimized());
 }
 
 QTEST_MAIN(MainWindowTest)

@@ -1,7 +1,9 @@
 #include <QApplication>
 #include <QLabel>
+#include <QMessageBox>
 #include <QPushButton>
 #include <QTest>
+#include <QTimer>
 
 #include "WindowsFixture.h"
 #include "ui_EndeForm.h"
@@ -17,6 +19,7 @@ private slots:
     void centresItselfOnThePrimaryScreen();
     void keysOnTheFocusedCancelButtonCancel_data();
     void keysOnTheFocusedCancelButtonCancel();
+    void aModalBoxOpenWhenTheScheduleFiresClosesAndNeverBlocksTheCancel();
 };
 
 namespace {
@@ -74,6 +77,31 @@ void WarningWindowTest::keysOnTheFocusedCancelButtonCancel() {
 
     QVERIFY(window.isHidden());
     QVERIFY(!fixture.program->EndeForm.Timer1.enabled());
+    fixture.fake.time.advance(10000);
+    QVERIFY(fixture.fake.actions.requests.empty());
+}
+
+void WarningWindowTest::aModalBoxOpenWhenTheScheduleFiresClosesAndNeverBlocksTheCancel() {
+    WindowsFixture fixture;
+    QMessageBox box(QMessageBox::NoIcon, QStringLiteral("Nachtwerk"), QStringLiteral("Der Zeitpunkt ist vorbei"),
+                    QMessageBox::Ok);
+    // The schedule fires while the box's own loop runs, as a timer tick would.
+    QTimer::singleShot(0, [&] { fire(fixture); });
+    bool stayedOpen = false;
+    QTimer::singleShot(10000, &box, [&] {
+        stayedOpen = true;
+        box.accept();
+    });
+    box.exec();
+    QVERIFY2(!stayedOpen, "the box stayed open over the warning window");
+
+    WarningWindow& window = fixture.warningWindow();
+    QVERIFY(box.isHidden());
+    QCOMPARE(QApplication::activeModalWidget(), nullptr);
+    QVERIFY(QTest::qWaitForWindowExposed(&window));
+    QTRY_VERIFY(fixture.program->EndeForm.Timer1.enabled());
+    QTest::mouseClick(window.ui().BitBtn1, Qt::LeftButton);
+    QVERIFY(window.isHidden());
     fixture.fake.time.advance(10000);
     QVERIFY(fixture.fake.actions.requests.empty());
 }
