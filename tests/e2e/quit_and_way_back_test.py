@@ -16,8 +16,9 @@ from program_test import IDLE_TOOLTIP, MAIN_WINDOW, SOON, UNTIL_WARNING, WARNING
 PROGRAM = None
 # The count has run this long when the user quits.
 INTO_THE_COUNT = 1.5
-# How soon the program must be gone after the user quit.
-GONE_WITHIN = 0.5
+# How soon the program must be gone after the user quit; the sanitizers' build
+# adds a leak check of the whole memory at the exit (about 0.2 s here).
+GONE_WITHIN = 0.5 + (1.5 if "ASAN_OPTIONS" in os.environ else 0)
 # Longer than what is left of the five seconds of grace when the user acts.
 PAST_THE_GRACE_PERIOD = 6
 # The "Abbrechen" button of the warning window and the open-folder picture
