@@ -149,8 +149,9 @@ void MainWindow::followTray(TrayAvailability& tray) {
 }
 
 void MainWindow::showPlacement() {
-    // Asked anew as the window goes, since a tray may have come or gone unseen.
-    if (tray_ && shownVisible_ && !form_.window.visible) tray_->ask();
+    // Asked anew as the window goes, and while it waits minimised for want of
+    // a tray (at least every clock tick), since a tray may come or go unseen.
+    if (tray_ && !form_.window.visible && (shownVisible_ || !tray_->available())) tray_->ask();
     shownVisible_ = form_.window.visible;
     const bool intoTray = !tray_ || tray_->available();
 
@@ -160,8 +161,10 @@ void MainWindow::showPlacement() {
         setWindowFlags(intoTray ? toolWindow : taskBarWindow);
     }
 
+    if (form_.window.visible) shownOnce_ = true;
     WindowState placement = form_.window;
-    if (!intoTray && !placement.visible) {
+    // Before start-up has shown it, the window is not hidden but not there yet.
+    if (!intoTray && !placement.visible && shownOnce_) {
         // Never hidden into nothing: minimised to the task bar instead.
         placement.visible = true;
         if (!isMinimized()) setWindowState(windowState() | Qt::WindowMinimized);

@@ -51,6 +51,7 @@ private:
     TrayAvailability* tray_ = nullptr;
     bool shownVisible_ = false;
     bool shownIntoTray_ = true;
+    bool shownOnce_ = false;
     QString title_;
 };
 

@@ -8,9 +8,9 @@ namespace nachtwerk {
 
 // Whether the desktop has a notification area to hide the main window into,
 // as Qt answers it. Asked at start, whenever the StatusNotifierItem watcher
-// comes or goes on the session bus, and by the main window each time it is
-// about to hide; otherwise the last answer is kept, since asking talks to the
-// session bus or the X server.
+// comes or goes on the session bus, and by the main window when it is about
+// to hide or waits minimised for a tray; otherwise the last answer is kept,
+// since asking talks to the session bus or the X server.
 class TrayAvailability : public QObject {
 public:
     explicit TrayAvailability(QObject* parent = nullptr);

@@ -164,10 +164,7 @@ class DesktopSession:
         if self.tray_kind == "sni":
             self._start_watcher()
         elif self.tray_kind == "xembed":
-            self._spawn("trayer", ["trayer", "--edge", "top", "--align", "right", "--widthtype", "request",
-                                   "--height", "24", "--SetDockType", "true", "--SetPartialStrut", "true",
-                                   "--transparent", "false", "--tint", "0xd8d8d8"], self.base_env)
-            wait_for(self._xembed_tray_running, 60, "the XEmbed tray")
+            self.start_xembed_tray()
         self._spawn("accessibility-bus", ["/usr/libexec/at-spi-bus-launcher", "--launch-immediately"],
                     self.base_env)
         wait_for(lambda: self.session_bus.name_has_owner("org.a11y.Bus"), 60, "the accessibility bus")
@@ -185,6 +182,13 @@ class DesktopSession:
         if read_line(watcher.stdout, 60, "the StatusNotifierWatcher to start") != b"ready":
             raise SessionError("the StatusNotifierWatcher did not start; see watcher.log")
         self.watcher = watcher
+
+    def start_xembed_tray(self):
+        """A real XEmbed tray (trayer) at the top right, as an older panel has it."""
+        self._spawn("trayer", ["trayer", "--edge", "top", "--align", "right", "--widthtype", "request",
+                               "--height", "24", "--SetDockType", "true", "--SetPartialStrut", "true",
+                               "--transparent", "false", "--tint", "0xd8d8d8"], self.base_env)
+        wait_for(self._xembed_tray_running, 60, "the XEmbed tray")
 
     def restart_tray_host(self):
         """Ends the StatusNotifierWatcher and starts a fresh one, as when the panel restarts."""

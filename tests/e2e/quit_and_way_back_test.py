@@ -181,6 +181,20 @@ class QuitAndWayBackTest(unittest.TestCase):
             self.assertEqual(session.power_requests(), [])
             self.assert_program_running(session)
 
+    def test_a_tray_that_comes_later_takes_the_main_window_again(self):
+        with DesktopSession(PROGRAM, "tray-later", tray="none") as session:
+            write_countdown(session, 3)
+            session.start_program()
+            main_window = session.wait_for_window(MAIN_WINDOW)
+            click(session, main_window, MINIMISE_BUTTON)
+            wait_for(lambda: session.is_minimised(main_window), SOON, "Minimieren to minimise the main window")
+
+            session.start_xembed_tray()
+            # Hidden into the tray now, as the described behaviour has it: no longer managed.
+            wait_for(lambda: main_window not in session.client_windows(), SOON,
+                     "the main window to go into the tray", seen=session.client_windows)
+            self.assert_program_running(session)
+
     def test_a_second_start_hands_over_to_the_running_program(self):
         with DesktopSession(PROGRAM, "second") as session:
             write_countdown(session, 3)
