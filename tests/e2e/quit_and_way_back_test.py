@@ -26,6 +26,7 @@ PAST_THE_GRACE_PERIOD = 6
 CANCEL_BUTTON = (191, 212)
 OPEN_FOLDER_PICTURE = (82, 117)
 MINIMISE_BUTTON = (129, 169)
+INFO_BUTTON = (71, 169)
 
 
 def write_countdown(session, minutes, action="Ausschalten"):
@@ -91,6 +92,22 @@ class QuitAndWayBackTest(unittest.TestCase):
             quit_at = time.monotonic()
             session.close_window(main_window)
             self.assert_ends_at_once(session, quit_at)
+
+    def test_beenden_with_a_file_dialog_or_the_about_window_open_ends_the_program_at_once(self):
+        for opened, button in (("the file dialog", OPEN_FOLDER_PICTURE), ("the about window", INFO_BUTTON)):
+            with self.subTest(opened=opened), DesktopSession(PROGRAM, "quit-open") as session:
+                write_countdown(session, 1)
+                tray, main_window = self.start(session)
+                with open(session.settings_file, "rb") as file:
+                    settings = file.read()
+                click(session, main_window, button)
+                wait_for(lambda: [window for window in shown_windows(session) if window != main_window], SOON,
+                         opened)
+                quit_at = time.monotonic()
+                tray.click("Beenden")
+                self.assert_ends_at_once(session, quit_at)
+                with open(session.settings_file, "rb") as file:
+                    self.assertEqual(file.read(), settings)
 
     def cancel_with_a_file_dialog_open(self, cancel):
         """Fires a schedule while the open-folder picture's file dialog is open, then cancels

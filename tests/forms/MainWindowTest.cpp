@@ -7,6 +7,7 @@
 #include <QTest>
 #include <QTimer>
 
+#include "QuitAtOnce.h"
 #include "SpinEditWidget.h"
 #include "TrayAvailability.h"
 #include "WindowsFixture.h"
@@ -28,8 +29,8 @@ private slots:
     void modeButtonsShowTheirPanels();
     void tabFollowsTheFocusOrder_data();
     void tabFollowsTheFocusOrder();
-    void closingTheMainWindowEndsTheProgram_data();
-    void closingTheMainWindowEndsTheProgram();
+    void endingTheProgramDuringTheWarningCountEndsItAtOnce_data();
+    void endingTheProgramDuringTheWarningCountEndsItAtOnce();
     void withoutATrayHidingMinimisesAndTheTitleTellsTheSchedule();
 };
 
@@ -248,22 +249,29 @@ void MainWindowTest::tabFollowsTheFocusOrder() {
     QCOMPARE(backward, order);
 }
 
-void MainWindowTest::closingTheMainWindowEndsTheProgram_data() {
-    QTest::addColumn<bool>("fromTrayMenu");
-    QTest::newRow("close box") << false;
-    QTest::newRow("tray menu's Beenden") << true;
+void MainWindowTest::endingTheProgramDuringTheWarningCountEndsItAtOnce_data() {
+    QTest::addColumn<QString>("ending");
+    QTest::newRow("close box") << "close box";
+    QTest::newRow("tray menu's Beenden") << "Beenden";
+    // What Qt makes of the session's end and of every other quit request.
+    QTest::newRow("quit request") << "quit request";
 }
 
-void MainWindowTest::closingTheMainWindowEndsTheProgram() {
-    QFETCH(bool, fromTrayMenu);
+void MainWindowTest::endingTheProgramDuringTheWarningCountEndsItAtOnce() {
+    QFETCH(QString, ending);
     WindowsFixture fixture;
     QApplication::setQuitOnLastWindowClosed(false);
-    // Armed, so the main window is hidden and nothing else would end the loop.
+    const nachtwerk::QuitAtOnce quitAtOnce([&] { fixture.run([&] { fixture.main().startClick(); }); });
     QTest::mouseClick(fixture.mainWindow().ui().btOK, Qt::LeftButton);
     QVERIFY(fixture.main().armed());
+    // The warning counts and refuses to close, so nothing else would end the loop.
+    fixture.run([&] { fixture.program->EndeForm.Show(); });
+    QVERIFY(fixture.program->EndeForm.Timer1.enabled());
     QTimer::singleShot(0, [&] {
-        if (fromTrayMenu) {
+        if (ending == "Beenden") {
             fixture.run([&] { fixture.main().startClick(); });
+        } else if (ending == "quit request") {
+            QCoreApplication::quit();
         } else {
             fixture.run([&] { fixture.main().abfTrayIconClick(); });
             fixture.mainWindow().close();
@@ -275,6 +283,9 @@ void MainWindowTest::closingTheMainWindowEndsTheProgram() {
     giveUp.start(10000);
 
     QCOMPARE(QCoreApplication::exec(), 0);
+    // Not even the grace period's end runs the action.
+    fixture.fake.time.advance(60000);
+    QVERIFY(fixture.fake.actions.requests.empty());
 }
 
 void MainWindowTest::withoutATrayHidingMinimisesAndTheTitleTellsTheSchedule() {
