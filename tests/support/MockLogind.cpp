@@ -9,6 +9,8 @@
 #include <QDBusMessage>
 #include <QDBusVariant>
 #include <QDeadlineTimer>
+#include <QJsonDocument>
+#include <QJsonObject>
 #include <QThread>
 #include <stdexcept>
 
@@ -28,7 +30,7 @@ QString argumentText(const QVariant& value) {
 
 }  // namespace
 
-MockLogind::MockLogind(const PrivateSystemBus& bus) : bus_(bus) {
+MockLogind::MockLogind(const PrivateSystemBus& bus, const QVariantMap& parameters) : bus_(bus) {
     if (!bus.isTheSystemBus())
         throw std::runtime_error("refusing to start the mock logind: DBUS_SYSTEM_BUS_ADDRESS is not the private bus");
 
@@ -41,7 +43,8 @@ MockLogind::MockLogind(const PrivateSystemBus& bus) : bus_(bus) {
     // Debian's own interpreter, where python3-dbusmock is installed.
     mock_.start(QStringLiteral("/usr/bin/python3"),
                 {QStringLiteral("-m"), QStringLiteral("dbusmock"), QStringLiteral("--system"), QStringLiteral("--template"),
-                 QStringLiteral("logind")});
+                 QStringLiteral("logind"), QStringLiteral("--parameters"),
+                 QString::fromUtf8(QJsonDocument(QJsonObject::fromVariantMap(parameters)).toJson(QJsonDocument::Compact))});
     if (!mock_.waitForStarted(10000)) throw std::runtime_error("the mock logind does not start");
 
     const QDBusConnection connection = bus.connection();
@@ -98,13 +101,23 @@ bool MockLogind::waitForCalls(int count, int timeoutMs) const {
 }
 
 void MockLogind::failWith(const QString& member) {
+    failWith(member, QStringLiteral("org.freedesktop.DBus.Error.AccessDenied"), QStringLiteral("not allowed"));
+}
+
+void MockLogind::failWith(const QString& member, const QString& errorName, const QString& message) {
+    QString quoted = message;
+    quoted.replace(QLatin1Char('\\'), QStringLiteral("\\\\")).replace(QLatin1Char('\''), QStringLiteral("\\'"));
+    replaceMethod(member, QStringLiteral("b"), QString(),
+                  QStringLiteral("raise dbus.exceptions.DBusException('%1', name='%2')").arg(quoted, errorName));
+}
+
+void MockLogind::replaceMethod(const QString& member, const QString& inSignature, const QString& outSignature,
+                               const QString& code) {
     QDBusMessage addMethod = QDBusMessage::createMethodCall(logindService, logindPath, mockInterface, QStringLiteral("AddMethod"));
-    addMethod << QStringLiteral("org.freedesktop.login1.Manager") << member << QStringLiteral("b") << QString()
-              << QStringLiteral("raise dbus.exceptions.DBusException('not allowed', "
-                                "name='org.freedesktop.DBus.Error.AccessDenied')");
+    addMethod << QStringLiteral("org.freedesktop.login1.Manager") << member << inSignature << outSignature << code;
     const QDBusMessage reply = bus_.connection().call(addMethod, QDBus::Block, 5000);
     if (reply.type() != QDBusMessage::ReplyMessage)
-        throw std::runtime_error("the mock logind refuses the failing method: " + reply.errorMessage().toStdString());
+        throw std::runtime_error("the mock logind refuses the method: " + reply.errorMessage().toStdString());
 }
 
 void MockLogind::freeze() {

@@ -3,6 +3,7 @@
 #include <QProcess>
 #include <QString>
 #include <QStringList>
+#include <QVariantMap>
 
 #include "PrivateSystemBus.h"
 
@@ -14,7 +15,8 @@ namespace nachtwerk::testing {
 // DBUS_SYSTEM_BUS_ADDRESS names, so a real logind is never spoken to.
 class MockLogind {
 public:
-    explicit MockLogind(const PrivateSystemBus& bus);
+    // The parameters go to the template, such as {"CanHibernate": "na"}.
+    explicit MockLogind(const PrivateSystemBus& bus, const QVariantMap& parameters = {});
     ~MockLogind();
     MockLogind(const MockLogind&) = delete;
     MockLogind& operator=(const MockLogind&) = delete;
@@ -27,6 +29,11 @@ public:
 
     // From now on the member answers with an org.freedesktop.DBus.Error.AccessDenied error.
     void failWith(const QString& member);
+    // From now on the member answers with the given D-Bus error and message.
+    void failWith(const QString& member, const QString& errorName, const QString& message);
+    // Replaces a manager method: Python code that may set `ret` from `args`.
+    void replaceMethod(const QString& member, const QString& inSignature, const QString& outSignature,
+                       const QString& code);
     // The mock stops answering anything (SIGSTOP), as a hung logind would.
     void freeze();
 

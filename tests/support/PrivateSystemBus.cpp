@@ -12,15 +12,15 @@ namespace nachtwerk::testing {
 
 namespace {
 
-// Listens only in our folder, activates no services, lets every client in.
-QByteArray busConfiguration(const QString& folder) {
+// Listens only on a socket in our folder, activates no services, lets every client in.
+QByteArray busConfiguration(const QString& socketPath) {
     return QByteArrayLiteral(
                "<!DOCTYPE busconfig PUBLIC \"-//freedesktop//DTD D-Bus Bus Configuration 1.0//EN\"\n"
                " \"http://www.freedesktop.org/standards/dbus/1.0/busconfig.dtd\">\n"
                "<busconfig>\n"
                "  <type>session</type>\n"
-               "  <listen>unix:dir=") +
-           folder.toUtf8() +
+               "  <listen>unix:path=") +
+           socketPath.toUtf8() +
            QByteArrayLiteral(
                "</listen>\n"
                "  <auth>EXTERNAL</auth>\n"
@@ -46,7 +46,8 @@ PrivateSystemBus::PrivateSystemBus() {
     if (!folder_.isValid()) throw std::runtime_error("no temporary folder for the private bus");
     const QString configPath = folder_.filePath(QStringLiteral("bus.conf"));
     QFile config(configPath);
-    if (!config.open(QIODevice::WriteOnly) || config.write(busConfiguration(folder_.path())) < 0)
+    if (!config.open(QIODevice::WriteOnly) ||
+        config.write(busConfiguration(folder_.filePath(QStringLiteral("system_bus_socket")))) < 0)
         throw std::runtime_error("cannot write the private bus configuration");
     config.close();
 
@@ -55,21 +56,37 @@ PrivateSystemBus::PrivateSystemBus() {
     daemon_.setArguments({QStringLiteral("--config-file=") + configPath, QStringLiteral("--nofork"),
                           QStringLiteral("--nosyslog"), QStringLiteral("--print-address=1")});
     daemon_.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+    startDaemon();
+
+    hadPreviousAddress_ = qEnvironmentVariableIsSet("DBUS_SYSTEM_BUS_ADDRESS");
+    previousAddress_ = qgetenv("DBUS_SYSTEM_BUS_ADDRESS");
+    qputenv("DBUS_SYSTEM_BUS_ADDRESS", address_.toUtf8());
+}
+
+void PrivateSystemBus::startDaemon() {
     daemon_.start();
     if (!daemon_.waitForStarted(10000)) throw std::runtime_error("dbus-daemon does not start");
     while (!daemon_.canReadLine()) {
         if (!daemon_.waitForReadyRead(10000)) throw std::runtime_error("dbus-daemon prints no address");
     }
-    address_ = QString::fromUtf8(daemon_.readLine()).trimmed();
-    if (!address_.startsWith(QStringLiteral("unix:")) || !address_.contains(folder_.path()))
-        throw std::runtime_error("dbus-daemon listens elsewhere: " + address_.toStdString());
-
-    hadPreviousAddress_ = qEnvironmentVariableIsSet("DBUS_SYSTEM_BUS_ADDRESS");
-    previousAddress_ = qgetenv("DBUS_SYSTEM_BUS_ADDRESS");
-    qputenv("DBUS_SYSTEM_BUS_ADDRESS", address_.toUtf8());
+    const QString address = QString::fromUtf8(daemon_.readLine()).trimmed();
+    if (!address.startsWith(QStringLiteral("unix:")) || !address.contains(folder_.path()))
+        throw std::runtime_error("dbus-daemon listens elsewhere: " + address.toStdString());
+    // The daemon adds a guid; a restarted one keeps the path and gets a new guid.
+    const QString path = address.section(QLatin1Char(','), 0, 0);
+    if (!address_.isEmpty() && address_.section(QLatin1Char(','), 0, 0) != path)
+        throw std::runtime_error("the restarted dbus-daemon listens elsewhere: " + address.toStdString());
+    if (address_.isEmpty()) address_ = path;
 
     connectionName_ = QStringLiteral("nachtwerk-private-bus-") + QUuid::createUuid().toString(QUuid::WithoutBraces);
     if (!connection().isConnected()) throw std::runtime_error("cannot connect to the private bus");
+}
+
+void PrivateSystemBus::restart() {
+    QDBusConnection::disconnectFromBus(connectionName_);
+    daemon_.kill();
+    daemon_.waitForFinished(5000);
+    startDaemon();
 }
 
 PrivateSystemBus::~PrivateSystemBus() {

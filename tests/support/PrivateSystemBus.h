@@ -8,7 +8,7 @@
 
 namespace nachtwerk::testing {
 
-// A D-Bus daemon of the test's own, listening in a temporary folder, with
+// A D-Bus daemon of the test's own, listening on a socket in a temporary folder, with
 // DBUS_SYSTEM_BUS_ADDRESS pointed at it for this process and its children
 // while it lives. Nothing a test sends on it can reach the real system bus.
 // Throws std::runtime_error when the daemon does not start.
@@ -20,6 +20,9 @@ public:
     PrivateSystemBus& operator=(const PrivateSystemBus&) = delete;
 
     QString address() const { return address_; }
+    // Ends the daemon and starts a new one on the same address, as a restarted
+    // system bus does: every connection to the old one is gone.
+    void restart();
     // A connection of the test's own to this bus.
     QDBusConnection connection() const;
     // DBUS_SYSTEM_BUS_ADDRESS still names this bus and nothing else. A test
@@ -30,6 +33,8 @@ public:
     bool defaultSystemBusIsThisBus() const;
 
 private:
+    void startDaemon();
+
     QTemporaryDir folder_;
     QProcess daemon_;
     QString address_;
