@@ -59,11 +59,13 @@ int main(int argc, char* argv[]) {
 
     // The main window (its creation loads the settings), the about window, the warning window.
     nachtwerk::Nachtwerk program(services);
+    // Timer ticks and the system's answers on power are events of their own.
     const auto runInCore = [&program, &showState](const std::function<void()>& event) {
         program.dispatch(event);
         showState();
     };
     timers.setTickRunner(runInCore);
+    linuxServices.power.setAnswerRunner(runInCore);
     nachtwerk::ProgramWindows windows(program, showState);
 
     nachtwerk::TrayIconView trayIcon(program, showState);

@@ -1,7 +1,11 @@
 #include "EndeForm.h"
 
+#include <optional>
+
 #include "Errors.h"
+#include "EventDispatcher.h"
 #include "MainForm.h"
+#include "PowerMessages.h"
 
 namespace nachtwerk {
 
@@ -46,21 +50,45 @@ void TEndeForm::tmZeitTimer() {
 }
 
 void TEndeForm::Timer1Timer() {
-    if (mainForm_.aus.chosen()) services_.power.powerOff();
-    if (mainForm_.stby.chosen()) services_.power.suspend();
-    if (mainForm_.ruhe.chosen()) services_.power.hibernate();
+    // The outcome is told only once the window is hidden and the tray idle,
+    // also when it comes at once, inside the request.
+    struct Waiting {
+        bool requesting = true;
+        std::optional<PowerOutcome> outcome;
+    };
+    const auto waiting = std::make_shared<Waiting>();
+    const std::optional<PowerAction> power = powerActionOf(mainForm_.expiryAction());
+    if (power) {
+        services_.power.request(*power, [this, alive = std::weak_ptr<const bool>(alive_), waiting,
+                                         action = *power](const PowerOutcome& outcome) {
+            if (alive.expired()) return;
+            if (waiting->requesting)
+                waiting->outcome = outcome;
+            else
+                reportOutcome(action, outcome);
+        });
+    }
     if (mainForm_.weckerRB.chosen()) services_.alarm.play(mainForm_.Waveplayer.fileName);
     if (mainForm_.programmRB.chosen()) services_.opener.startProgram(mainForm_.Label7.caption);
+    waiting->requesting = false;
 
     window.visible = false;
     Timer1.setEnabled(false);
     tmZeit.setEnabled(false);
     mainForm_.btStopClick();
     sekunden.caption = "5";
+    if (waiting->outcome) reportOutcome(*power, *waiting->outcome);
+}
+
+void TEndeForm::reportOutcome(PowerAction action, const PowerOutcome& outcome) {
+    if (!outcome.failed) return;
+    services_.messageBoxes.showError(programTitle(services_.programLocation.executablePath()),
+                                     failureText(action, outcome));
 }
 
 void TEndeForm::BitBtn1Click() {
     TMainForm& main = mainForm_;
+    main.cancelPendingArming();
     for (RadioButton* button : {&main.rbZeit, &main.rbCountdown, &main.rbDayly, &main.aus, &main.stby, &main.ruhe}) {
         button->visible = true;
     }

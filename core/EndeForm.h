@@ -1,8 +1,10 @@
 #pragma once
 
+#include <memory>
 #include <string>
 
 #include "Controls.h"
+#include "PowerService.h"
 #include "Services.h"
 #include "WindowTimer.h"
 
@@ -44,8 +46,13 @@ public:
     void stopWarning();
 
 private:
+    // A failed power request is told; one that worked shows nothing.
+    void reportOutcome(PowerAction action, const PowerOutcome& outcome);
+
     const Services& services_;
     TMainForm& mainForm_;
+    // Outcomes that come after the window is gone find this expired.
+    std::shared_ptr<const bool> alive_ = std::make_shared<const bool>(true);
 };
 
 }  // namespace nachtwerk

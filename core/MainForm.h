@@ -1,5 +1,6 @@
 #pragma once
 
+#include <memory>
 #include <string>
 
 #include "Choices.h"
@@ -84,8 +85,12 @@ public:
     void spStundeChange();
 
     // --- Arming and disarming ---
+    // A power action is armed only once the system has answered whether it
+    // can be done; Stop, another OK or the end of the program void the wait.
     void btOKClick();
     void btStopClick();
+    // Voids an arming that still waits for the system's answer.
+    void cancelPendingArming() { ++armingAttempts_; }
 
     // --- Ticks ---
     void TimerTimer();
@@ -120,6 +125,9 @@ private:
     };
 
     void fire();
+    // Arming proper, once any check has answered; false when the moment was rejected.
+    bool arm();
+    void armChecked(PowerAction action, PowerAvailability availability);
     // Hour and minute read from the clock's time text, as the rules read them.
     HourMinute clockHourMinute() const;
     // The tooltip that arming sets for the chosen mode.
@@ -135,6 +143,10 @@ private:
     const Services& services_;
     TAboutBox* aboutBox_ = nullptr;
     TEndeForm* endeForm_ = nullptr;
+    // Counts the arming attempts, so that only the latest one's answer arms.
+    unsigned armingAttempts_ = 0;
+    // Answers that come after the window is gone find this expired.
+    std::shared_ptr<const bool> alive_ = std::make_shared<const bool>(true);
 };
 
 }  // namespace nachtwerk

@@ -1,6 +1,7 @@
 #include "Calendar.h"
 #include "EndeForm.h"
 #include "MainForm.h"
+#include "PowerMessages.h"
 
 namespace nachtwerk {
 
@@ -29,6 +30,55 @@ std::string TMainForm::armingHint() const {
 int TMainForm::momentOfDay() const { return millisecondOfDay(spStunde.clampedValue(), spMinute.clampedValue()); }
 
 void TMainForm::btOKClick() {
+    const unsigned attempt = ++armingAttempts_;
+    const std::optional<PowerAction> power = powerActionOf(expiryAction());
+    if (!power) {
+        arm();
+        return;
+    }
+    // Nothing changes until the system answers: a refusal leaves the window,
+    // the tray and a schedule already armed as they were.
+    services_.power.check(*power, [this, alive = std::weak_ptr<const bool>(alive_), attempt,
+                                   action = *power](PowerAvailability availability) {
+        if (alive.expired() || attempt != armingAttempts_) return;
+        armChecked(action, availability);
+    });
+}
+
+void TMainForm::armChecked(PowerAction action, PowerAvailability availability) {
+    // The choice changed while the system was asked: the new one counts.
+    if (powerActionOf(expiryAction()) != action) {
+        btOKClick();
+        return;
+    }
+    switch (availability) {
+        case PowerAvailability::NotAvailable:
+        case PowerAvailability::NotPermitted:
+            services_.messageBoxes.showMessage(messageTitle(), unavailableText(action, availability));
+            return;
+        case PowerAvailability::NeedsAuthorization: {
+            // Armed first, so the warning is read with the schedule running;
+            // a failed save still shows it before its own error.
+            const auto warn = [this, action] {
+                services_.messageBoxes.showMessage(messageTitle(), authorizationWarningText(action));
+            };
+            try {
+                if (arm()) warn();
+            } catch (...) {
+                warn();
+                throw;
+            }
+            return;
+        }
+        case PowerAvailability::Yes:
+        case PowerAvailability::Unknown:
+            // Without an answer the request is still made; a refusal is told then.
+            arm();
+            return;
+    }
+}
+
+bool TMainForm::arm() {
     // What a rejected moment puts back.
     struct Shown {
         RadioButton& button;
@@ -110,7 +160,7 @@ void TMainForm::btOKClick() {
             for (const Shown& shown : hideable) shown.button.visible = stillArmed ? shown.visible : true;
             if (abfTrayIcon.hint() == hintSet) abfTrayIcon.setHint(hintBefore);
             IniFileSpeichern();
-            return;
+            return false;
         }
     }
 
@@ -119,9 +169,11 @@ void TMainForm::btOKClick() {
     IniFileSpeichern();
     window.visible = false;
     abfTrayIcon.setImageIndex(1);
+    return true;
 }
 
 void TMainForm::btStopClick() {
+    cancelPendingArming();
     if (endeForm_) endeForm_->stopWarning();
     for (RadioButton* button : {&rbZeit, &rbDayly, &rbCountdown, &aus, &stby, &ruhe}) button->visible = true;
     tmCountdown.setEnabled(false);

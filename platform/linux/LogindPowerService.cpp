@@ -1,31 +1,196 @@
 #include "LogindPowerService.h"
 
-#include <QDBusMessage>
+#include <QDBusArgument>
+#include <QDBusError>
 #include <QDBusPendingCall>
 #include <QDBusPendingCallWatcher>
+#include <QDBusPendingReply>
+#include <utility>
+#include <vector>
 
 namespace nachtwerk {
 
-LogindPowerService::LogindPowerService(QDBusConnection bus, QObject* parent) : QObject(parent), bus_(std::move(bus)) {}
+namespace {
 
-void LogindPowerService::powerOff() { request(QStringLiteral("PowerOff")); }
-void LogindPowerService::suspend() { request(QStringLiteral("Suspend")); }
-void LogindPowerService::hibernate() { request(QStringLiteral("Hibernate")); }
+const QString logindService = QStringLiteral("org.freedesktop.login1");
+const QString logindPath = QStringLiteral("/org/freedesktop/login1");
+const QString managerInterface = QStringLiteral("org.freedesktop.login1.Manager");
 
-void LogindPowerService::request(const QString& member) {
-    QDBusMessage call = QDBusMessage::createMethodCall(
-        QStringLiteral("org.freedesktop.login1"),          // service: systemd-logind
-        QStringLiteral("/org/freedesktop/login1"),         // path: its manager object
-        QStringLiteral("org.freedesktop.login1.Manager"),  // interface
-        member);                                           // member: PowerOff, Suspend or Hibernate
+QDBusMessage managerCall(const QString& member) {
+    return QDBusMessage::createMethodCall(logindService,      // service: systemd-logind
+                                          logindPath,         // path: its manager object
+                                          managerInterface,   // interface
+                                          member);            // member
+}
+
+QString requestMember(PowerAction action) {
+    switch (action) {
+        case PowerAction::PowerOff: return QStringLiteral("PowerOff");
+        case PowerAction::Suspend: return QStringLiteral("Suspend");
+        case PowerAction::Hibernate: return QStringLiteral("Hibernate");
+    }
+    return {};
+}
+
+// The inhibitor lock that holds the action back: "shutdown" or "sleep".
+QString inhibitedWhat(PowerAction action) {
+    return action == PowerAction::PowerOff ? QStringLiteral("shutdown") : QStringLiteral("sleep");
+}
+
+PowerAvailability availabilityOf(const QDBusMessage& reply) {
+    if (reply.type() != QDBusMessage::ReplyMessage || reply.arguments().isEmpty()) return PowerAvailability::Unknown;
+    const QString answer = reply.arguments().first().toString();
+    if (answer == QLatin1String("yes")) return PowerAvailability::Yes;
+    if (answer == QLatin1String("no")) return PowerAvailability::NotPermitted;
+    if (answer == QLatin1String("na")) return PowerAvailability::NotAvailable;
+    if (answer == QLatin1String("challenge")) return PowerAvailability::NeedsAuthorization;
+    return PowerAvailability::Unknown;
+}
+
+bool isNoAnswer(const QString& errorName) {
+    return errorName == QLatin1String("org.freedesktop.DBus.Error.NoReply") ||
+           errorName == QLatin1String("org.freedesktop.DBus.Error.Timeout") ||
+           errorName == QLatin1String("org.freedesktop.DBus.Error.TimedOut");
+}
+
+bool isNoService(const QString& errorName) {
+    return errorName == QLatin1String("org.freedesktop.DBus.Error.ServiceUnknown") ||
+           errorName == QLatin1String("org.freedesktop.DBus.Error.NameHasNoOwner") ||
+           errorName == QLatin1String("org.freedesktop.DBus.Error.Disconnected") ||
+           errorName == QLatin1String("org.freedesktop.DBus.Error.NoServer");
+}
+
+PowerFailure failureOf(const QString& errorName) {
+    if (isNoAnswer(errorName)) return PowerFailure::NoAnswer;
+    if (isNoService(errorName)) return PowerFailure::NoService;
+    if (errorName == QLatin1String("org.freedesktop.DBus.Error.InteractiveAuthorizationRequired"))
+        return PowerFailure::NeedsAuthorization;
+    if (errorName == QLatin1String("org.freedesktop.DBus.Error.AccessDenied")) return PowerFailure::NotPermitted;
+    if (errorName == QLatin1String("org.freedesktop.login1.SleepVerbNotSupported") ||
+        errorName == QLatin1String("org.freedesktop.DBus.Error.NotSupported"))
+        return PowerFailure::NotAvailable;
+    return PowerFailure::Refused;
+}
+
+// ListInhibitors: a(ssssuu) of what, who, why, mode, uid, pid. Only block
+// locks on the action count; delay locks only make it wait.
+std::vector<PowerBlocker> blockersOf(const QDBusMessage& reply, PowerAction action) {
+    std::vector<PowerBlocker> blockers;
+    if (reply.type() != QDBusMessage::ReplyMessage || reply.arguments().isEmpty()) return blockers;
+    const QDBusArgument list = reply.arguments().first().value<QDBusArgument>();
+    list.beginArray();
+    while (!list.atEnd()) {
+        QString what, who, why, mode;
+        uint uid = 0, pid = 0;
+        list.beginStructure();
+        list >> what >> who >> why >> mode >> uid >> pid;
+        list.endStructure();
+        if (mode == QLatin1String("block") && what.split(QLatin1Char(':')).contains(inhibitedWhat(action)))
+            blockers.push_back({who.toStdString(), why.toStdString()});
+    }
+    list.endArray();
+    return blockers;
+}
+
+}  // namespace
+
+LogindPowerService::LogindPowerService(QString busAddress, QObject* parent)
+    : QObject(parent), busAddress_(std::move(busAddress)) {}
+
+LogindPowerService::~LogindPowerService() {
+    // The watchers, children of this service, go with it; their connections too.
+    const QSet<QString> names = openConnections_;
+    for (const QString& name : names) QDBusConnection::disconnectFromBus(name);
+}
+
+void LogindPowerService::setAnswerRunner(AnswerRunner runner) { runner_ = std::move(runner); }
+
+void LogindPowerService::check(PowerAction action, std::function<void(PowerAvailability)> answer) {
+    static const QString members[] = {QStringLiteral("CanPowerOff"), QStringLiteral("CanSuspend"),
+                                      QStringLiteral("CanHibernate")};
+    const QDBusConnection connection = openConnection();
+    if (!connection.isConnected()) {
+        closeConnection(connection);
+        answer(PowerAvailability::Unknown);
+        return;
+    }
+    callLogind(connection, managerCall(members[static_cast<int>(action)]), checkTimeoutMs,
+               [this, connection, answer = std::move(answer)](const QDBusMessage& reply) {
+                   closeConnection(connection);
+                   const PowerAvailability availability = availabilityOf(reply);
+                   deliver([&answer, availability] { answer(availability); });
+               });
+}
+
+void LogindPowerService::request(PowerAction action, std::function<void(const PowerOutcome&)> outcome) {
+    const QDBusConnection connection = openConnection();
+    if (!connection.isConnected()) {
+        const QString message = connection.lastError().message();
+        closeConnection(connection);
+        outcome({true, PowerFailure::NoService, message.toStdString(), {}});
+        return;
+    }
+    QDBusMessage call = managerCall(requestMember(action));
     // interactive = false: no password dialog, nobody is there to answer it.
     call << false;
+    callLogind(connection, call, requestTimeoutMs,
+               [this, connection, action, outcome = std::move(outcome)](const QDBusMessage& reply) {
+                   if (reply.type() != QDBusMessage::ErrorMessage) {
+                       closeConnection(connection);
+                       deliver([&outcome] { outcome(PowerOutcome{}); });
+                       return;
+                   }
+                   reportFailure(connection, action, reply, outcome);
+               });
+}
 
-    // The watcher only keeps the pending reply alive until it arrives; an
-    // error (refused by polkit, no logind) changes nothing for the user.
+void LogindPowerService::reportFailure(const QDBusConnection& connection, PowerAction action,
+                                       const QDBusMessage& error,
+                                       std::function<void(const PowerOutcome&)> outcome) {
+    PowerOutcome failed{true, failureOf(error.errorName()), error.errorMessage().toStdString(), {}};
+    if (failed.failure == PowerFailure::NoAnswer || failed.failure == PowerFailure::NoService) {
+        closeConnection(connection);
+        deliver([&outcome, &failed] { outcome(failed); });
+        return;
+    }
+    // A refusal often stems from a program holding the action back: name them.
+    callLogind(connection, managerCall(QStringLiteral("ListInhibitors")), checkTimeoutMs,
+               [this, connection, action, failed, outcome = std::move(outcome)](const QDBusMessage& reply) mutable {
+                   closeConnection(connection);
+                   failed.blockers = blockersOf(reply, action);
+                   if (!failed.blockers.empty()) failed.failure = PowerFailure::Blocked;
+                   deliver([&outcome, &failed] { outcome(failed); });
+               });
+}
+
+QDBusConnection LogindPowerService::openConnection() {
+    const QString name = QStringLiteral("nachtwerk-logind-%1").arg(++connectionsOpened_);
+    openConnections_.insert(name);
+    return busAddress_.isEmpty() ? QDBusConnection::connectToBus(QDBusConnection::SystemBus, name)
+                                 : QDBusConnection::connectToBus(busAddress_, name);
+}
+
+void LogindPowerService::closeConnection(const QDBusConnection& connection) {
+    openConnections_.remove(connection.name());
+    QDBusConnection::disconnectFromBus(connection.name());
+}
+
+void LogindPowerService::callLogind(const QDBusConnection& connection, const QDBusMessage& call, int timeoutMs,
+                                    std::function<void(const QDBusMessage&)> replied) {
     // Parented to this service, so a reply that never comes is freed with it.
-    auto* watcher = new QDBusPendingCallWatcher(bus_.asyncCall(call), this);
-    connect(watcher, &QDBusPendingCallWatcher::finished, watcher, &QObject::deleteLater);
+    auto* watcher = new QDBusPendingCallWatcher(connection.asyncCall(call, timeoutMs), this);
+    connect(watcher, &QDBusPendingCallWatcher::finished, this,
+            [replied = std::move(replied)](QDBusPendingCallWatcher* finished) {
+                finished->deleteLater();
+                replied(finished->reply());
+            });
+}
+
+void LogindPowerService::deliver(const std::function<void()>& answer) const {
+    if (runner_)
+        runner_(answer);
+    else
+        answer();
 }
 
 }  // namespace nachtwerk

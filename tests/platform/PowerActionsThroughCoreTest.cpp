@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <QCoreApplication>
+#include <QDeadlineTimer>
 #include <QElapsedTimer>
 #include <QTemporaryDir>
 #include <memory>
@@ -52,6 +53,8 @@ protected:
         const Services services{fakes->time,   fakes->time,   fakes->messageBoxes, fakes->fileDialog, fakes->screen,
                                 fakes->programLocation, *power, fakes->actions, fakes->actions};
         program = std::make_unique<Nachtwerk>(services);
+        // As start-up does: each answer is an event of its own.
+        power->setAnswerRunner([this](const std::function<void()>& answer) { program->dispatch(answer); });
     }
 
     // A one-minute countdown with the given action, armed as the user would.
@@ -61,7 +64,14 @@ protected:
         program->dispatch([&] { main.modeGroup.choose(main.rbCountdown); });
         main.spCountdown.setText("1");
         program->dispatch([&] { main.btOKClick(); });
-        ASSERT_TRUE(program->MainForm.tmSekunden.enabled());
+        // Armed once logind has answered the check.
+        ASSERT_TRUE(waitUntil([&main] { return main.armed(); }));
+    }
+
+    static bool waitUntil(const std::function<bool()>& condition, int timeoutMs = 15000) {
+        const QDeadlineTimer deadline(timeoutMs);
+        while (!condition() && !deadline.hasExpired()) QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+        return condition();
     }
 
     // Lets D-Bus traffic through for a while without waiting for anything.
@@ -82,18 +92,21 @@ protected:
 TEST_F(PowerActionsThroughCoreTest, EndOfTheCountdownMakesExactlyOneRequestOfTheChosenKind) {
     struct Case {
         RadioButton TMainForm::*action;
+        const char* expectedCheck;
         const char* expectedCall;
     };
     const Case cases[] = {
-        {&TMainForm::aus, "PowerOff(false)"},
-        {&TMainForm::stby, "Suspend(false)"},
-        {&TMainForm::ruhe, "Hibernate(false)"},
+        {&TMainForm::aus, "CanPowerOff()", "PowerOff(false)"},
+        {&TMainForm::stby, "CanSuspend()", "Suspend(false)"},
+        {&TMainForm::ruhe, "CanHibernate()", "Hibernate(false)"},
     };
     QStringList expected;
     for (const Case& actionCase : cases) {
         SCOPED_TRACE(actionCase.expectedCall);
         startProgram();
         armOneMinute(program->MainForm.*actionCase.action);
+        expected << QString::fromLatin1(actionCase.expectedCheck);
+        EXPECT_EQ(logind->calls(), expected);
 
         fakes->time.advance(65 * 1000);
         expected << QString::fromLatin1(actionCase.expectedCall);
@@ -118,21 +131,57 @@ TEST_F(PowerActionsThroughCoreTest, CancelledWarningMakesNoRequest) {
     fakes->time.advance(5 * 60 * 1000);
     spin(500);
 
-    EXPECT_EQ(logind->calls(), QStringList());
+    EXPECT_EQ(logind->calls(), QStringList{QStringLiteral("CanPowerOff()")});
 }
 
-TEST_F(PowerActionsThroughCoreTest, RefusedPowerOffLeavesTheProgramIdleWithoutAMessage) {
+TEST_F(PowerActionsThroughCoreTest, RefusedPowerOffIsToldWithTheProgramIdle) {
     logind->failWith(QStringLiteral("PowerOff"));
     startProgram();
     armOneMinute(program->MainForm.aus);
 
     fakes->time.advance(65 * 1000);
-    ASSERT_TRUE(logind->waitForCalls(1));
-    spin(300);
+    ASSERT_TRUE(waitUntil([this] { return !fakes->messageBoxes.boxes.empty(); }));
 
     EXPECT_FALSE(program->EndeForm.window.visible);
-    EXPECT_FALSE(program->MainForm.tmSekunden.enabled());
+    EXPECT_FALSE(program->MainForm.armed());
     EXPECT_EQ(program->MainForm.abfTrayIcon.imageIndex(), 0);
+    ASSERT_EQ(fakes->messageBoxes.boxes.size(), 1u);
+    EXPECT_EQ(fakes->messageBoxes.boxes[0].title, "Nachtwerk");
+    EXPECT_EQ(fakes->messageBoxes.boxes[0].text,
+              "Der Computer konnte nicht ausgeschaltet werden.\n\n"
+              "Das System erlaubt es diesem Benutzer nicht.\n\n"
+              "Meldung des Systems: not allowed");
+}
+
+TEST_F(PowerActionsThroughCoreTest, UnavailableHibernationArmsNothing) {
+    logind.reset();
+    logind = std::make_unique<MockLogind>(*bus, QVariantMap{{QStringLiteral("CanHibernate"), QStringLiteral("na")}});
+    startProgram();
+    TMainForm& main = program->MainForm;
+    program->dispatch([&] { main.actionGroup.choose(main.ruhe); });
+    program->dispatch([&] { main.btOKClick(); });
+    ASSERT_TRUE(waitUntil([this] { return !fakes->messageBoxes.boxes.empty(); }));
+
+    EXPECT_EQ(fakes->messageBoxes.boxes[0].text, "Der Ruhezustand ist auf diesem Computer nicht verf\xC3\xBCgbar.");
+    EXPECT_FALSE(main.armed());
+    EXPECT_EQ(main.abfTrayIcon.imageIndex(), 0);
+    fakes->time.advance(24 * 60 * 60 * 1000);
+    spin(300);
+    EXPECT_EQ(logind->calls(), QStringList{QStringLiteral("CanHibernate()")});
+}
+
+TEST_F(PowerActionsThroughCoreTest, BusRestartedWhileArmedStillGetsExactlyOneRequest) {
+    startProgram();
+    armOneMinute(program->MainForm.aus);
+
+    logind.reset();
+    bus->restart();
+    logind = std::make_unique<MockLogind>(*bus);
+
+    fakes->time.advance(65 * 1000);
+    ASSERT_TRUE(logind->waitForCalls(1));
+    spin(500);
+    EXPECT_EQ(logind->calls(), QStringList{QStringLiteral("PowerOff(false)")});
     EXPECT_TRUE(fakes->messageBoxes.boxes.empty());
 }
 
