@@ -14,12 +14,13 @@ namespace nachtwerk {
 // Records the requests of the actions and the links, in order, as text:
 // "powerOff", "suspend", "hibernate", "play:<file>", "start:<path>", "open:<address>".
 // Power checks answer with `availability` and requests with `outcome`, at once,
-// or, while answerLater is set, only when the test delivers the oldest pending one.
+// or, while answerChecksLater / answerRequestsLater is set, only when the test
+// delivers the oldest pending one.
 class RecordingActions : public PowerService, public AlarmPlayer, public Opener {
 public:
     void check(PowerAction action, std::function<void(PowerAvailability)> answer) override {
         checks.push_back(nameOf(action));
-        if (answerLater) {
+        if (answerChecksLater) {
             pendingChecks.push_back({action, std::move(answer)});
             return;
         }
@@ -27,7 +28,7 @@ public:
     }
     void request(PowerAction action, std::function<void(const PowerOutcome&)> result) override {
         requests.push_back(nameOf(action));
-        if (answerLater) {
+        if (answerRequestsLater) {
             pendingRequests.push_back(std::move(result));
             return;
         }
@@ -64,7 +65,8 @@ public:
 
     std::map<PowerAction, PowerAvailability> availability;  // Yes where not set
     PowerOutcome outcome;                                    // done
-    bool answerLater = false;
+    bool answerChecksLater = false;
+    bool answerRequestsLater = false;
 
     struct PendingCheck {
         PowerAction action;
