@@ -9,7 +9,7 @@ import sys
 import time
 import unittest
 
-from desktop_session import DesktopSession, wait_for
+from desktop_session import LOGIND, LOGIND_PATH, DesktopSession, wait_for
 
 PROGRAM = None
 MAIN_WINDOW = "Nachtwerk 3.0"
@@ -22,6 +22,10 @@ DATE = re.compile(r"\d\d\.\d\d\.\d{4}")
 UNTIL_WARNING = 120
 # For what a loaded machine does in a moment: a window going, a tooltip changing.
 SOON = 30
+# The program's message boxes carry its bare name.
+MESSAGE_BOX = "Nachtwerk"
+# How soon a refusal must be on screen.
+TOLD_WITHIN = 3
 
 
 def tooltip_is(tray, text):
@@ -51,6 +55,19 @@ def wait_for_tooltip_shown(tray, moment, text, timeout=SOON):
     """Waits until the icon has shown text since the moment, however briefly."""
     return wait_for(lambda: text in tooltips_since(tray, moment), timeout, "the tooltip " + text,
                     seen=lambda: tooltips_since(tray, moment))
+
+
+def replace_logind_method(session, member, in_signature, out_signature, code):
+    """From now on the mock logind answers member with the Python code (which may set ret)."""
+    logind = session.system_bus.get_object(LOGIND, LOGIND_PATH)
+    logind.AddMethod("org.freedesktop.login1.Manager", member, in_signature, out_signature, code,
+                     dbus_interface="org.freedesktop.DBus.Mock")
+
+
+def wait_for_message_box(session, since, what):
+    """Waits for the program's message box and returns how long after the moment it was seen."""
+    wait_for(lambda: session.visible_windows(MESSAGE_BOX), SOON, what)
+    return time.monotonic() - since
 
 
 def focused_control(session, title):
@@ -193,6 +210,67 @@ class ProgramTest(unittest.TestCase):
             time.sleep(2)
             self.assertEqual([(name, [bool(arg) for arg in args]) for name, args in session.power_requests()],
                              [("PowerOff", [False])])
+            self.assert_program_running(session)
+
+    def test_refused_power_off_is_told_with_the_tray_idle(self):
+        with DesktopSession(PROGRAM, "refused") as session:
+            with open(session.settings_file, "w", encoding="cp1252", newline="\r\n") as file:
+                file.write("[Modus]\nAusschalt-Modus=Ausschalten\n[Zeit]\nModus=Countdown\nCountdown=1\n")
+            replace_logind_method(session, "PowerOff", "b", "",
+                                  "raise dbus.exceptions.DBusException('Access denied', "
+                                  "name='org.freedesktop.DBus.Error.AccessDenied')")
+            tray, _ = self.start(session)
+            tray.click("Start")
+            wait_for(tooltip_is(tray, ONE_MINUTE_TOOLTIP), SOON, "the armed tooltip", seen=tray.tooltip)
+
+            session.wait_for_window(WARNING_WINDOW, UNTIL_WARNING)
+            wait_for(session.power_requests, 60, "the power-off request", interval=0.05)
+            requested_at = time.monotonic()
+            told_after = wait_for_message_box(session, requested_at, "the message about the refused power-off")
+            self.assertLessEqual(told_after, TOLD_WITHIN)
+            self.assertEqual(session.visible_windows(WARNING_WINDOW), [])
+            wait_for(tooltip_is(tray, IDLE_TOOLTIP), SOON, "the idle tooltip", seen=tray.tooltip)
+            texts = session.accessible_texts(MESSAGE_BOX)
+            self.assertTrue(any("Der Computer konnte nicht ausgeschaltet werden." in text and "Access denied" in text
+                                for text in texts), texts)
+
+            # The message stays until it is closed; the program goes on idle.
+            time.sleep(2)
+            self.assertTrue(session.visible_windows(MESSAGE_BOX))
+            session.xdotool("windowactivate", "--sync", session.visible_windows(MESSAGE_BOX)[0])
+            session.keys("Return")
+            wait_for(lambda: not session.visible_windows(MESSAGE_BOX), SOON, "the message to close")
+            self.assertEqual(tray.tooltip(), IDLE_TOOLTIP)
+            self.assertEqual([name for name, _ in session.power_requests()], ["PowerOff"])
+            self.assert_program_running(session)
+
+    def test_hibernation_that_is_not_available_arms_nothing(self):
+        with DesktopSession(PROGRAM, "unavailable") as session:
+            with open(session.settings_file, "w", encoding="cp1252", newline="\r\n") as file:
+                file.write("[Modus]\nAusschalt-Modus=Ruhezustand\n[Zeit]\nModus=Countdown\nCountdown=1\n")
+            replace_logind_method(session, "CanHibernate", "", "s", "ret = 'na'")
+            tray, main_window = self.start(session)
+            tooltip_before = tray.tooltip()
+            session.xdotool("windowactivate", "--sync", main_window)
+            wait_for(lambda: is_checked(session, MAIN_WINDOW, "radio button", "Ruhezust."), SOON,
+                     "the action Ruhezust. to be chosen")
+
+            pressed_at = time.monotonic()
+            tray.click("Start")
+            told_after = wait_for_message_box(session, pressed_at, "the message about hibernation")
+            self.assertLessEqual(told_after, TOLD_WITHIN)
+            texts = session.accessible_texts(MESSAGE_BOX)
+            self.assertIn("Der Ruhezustand ist auf diesem Computer nicht verfügbar.", texts)
+
+            session.xdotool("windowactivate", "--sync", session.visible_windows(MESSAGE_BOX)[0])
+            session.keys("Return")
+            wait_for(lambda: not session.visible_windows(MESSAGE_BOX), SOON, "the message to close")
+            # Nothing armed: the window stays open and the tray never counted.
+            time.sleep(2)
+            self.assertTrue(session.visible_windows(MAIN_WINDOW))
+            self.assertEqual(tooltips_since(tray, pressed_at - 1)[-1:], [tooltip_before])
+            self.assertNotIn(ONE_MINUTE_TOOLTIP, tooltips_since(tray, pressed_at - 1))
+            self.assertEqual(session.power_requests(), [])
             self.assert_program_running(session)
 
     def test_tray_icon_comes_back_with_its_state_when_the_panel_restarts(self):
