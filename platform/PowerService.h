@@ -32,8 +32,8 @@ struct PowerBlocker {
 // empty), or done (for standby and hibernation: the machine woke up again).
 struct PowerOutcome {
     bool failed = false;
-    PowerFailure failure = PowerFailure::Refused;
     std::string reason;
+    PowerFailure failure = PowerFailure::Refused;
     std::vector<PowerBlocker> blockers;
 };
 

@@ -23,6 +23,15 @@ QDBusMessage managerCall(const QString& member) {
                                           member);            // member
 }
 
+QString checkMember(PowerAction action) {
+    switch (action) {
+        case PowerAction::PowerOff: return QStringLiteral("CanPowerOff");
+        case PowerAction::Suspend: return QStringLiteral("CanSuspend");
+        case PowerAction::Hibernate: return QStringLiteral("CanHibernate");
+    }
+    return {};
+}
+
 QString requestMember(PowerAction action) {
     switch (action) {
         case PowerAction::PowerOff: return QStringLiteral("PowerOff");
@@ -106,15 +115,13 @@ LogindPowerService::~LogindPowerService() {
 void LogindPowerService::setAnswerRunner(AnswerRunner runner) { runner_ = std::move(runner); }
 
 void LogindPowerService::check(PowerAction action, std::function<void(PowerAvailability)> answer) {
-    static const QString members[] = {QStringLiteral("CanPowerOff"), QStringLiteral("CanSuspend"),
-                                      QStringLiteral("CanHibernate")};
     const QDBusConnection connection = openConnection();
     if (!connection.isConnected()) {
         closeConnection(connection);
         answer(PowerAvailability::Unknown);
         return;
     }
-    callLogind(connection, managerCall(members[static_cast<int>(action)]), checkTimeoutMs,
+    callLogind(connection, managerCall(checkMember(action)), checkTimeoutMs,
                [this, connection, answer = std::move(answer)](const QDBusMessage& reply) {
                    closeConnection(connection);
                    const PowerAvailability availability = availabilityOf(reply);
@@ -127,7 +134,7 @@ void LogindPowerService::request(PowerAction action, std::function<void(const Po
     if (!connection.isConnected()) {
         const QString message = connection.lastError().message();
         closeConnection(connection);
-        outcome({true, PowerFailure::NoService, message.toStdString(), {}});
+        outcome({true, message.toStdString(), PowerFailure::NoService, {}});
         return;
     }
     QDBusMessage call = managerCall(requestMember(action));
@@ -147,7 +154,7 @@ void LogindPowerService::request(PowerAction action, std::function<void(const Po
 void LogindPowerService::reportFailure(const QDBusConnection& connection, PowerAction action,
                                        const QDBusMessage& error,
                                        std::function<void(const PowerOutcome&)> outcome) {
-    PowerOutcome failed{true, failureOf(error.errorName()), error.errorMessage().toStdString(), {}};
+    PowerOutcome failed{true, error.errorMessage().toStdString(), failureOf(error.errorName()), {}};
     if (failed.failure == PowerFailure::NoAnswer || failed.failure == PowerFailure::NoService) {
         closeConnection(connection);
         deliver([&outcome, &failed] { outcome(failed); });

@@ -202,7 +202,7 @@ TEST_F(WarningWindow, PaintWhileHiddenStartsNothing) {
 }
 
 PowerOutcome failed(PowerFailure failure, std::string reason, std::vector<PowerBlocker> blockers = {}) {
-    return PowerOutcome{true, failure, std::move(reason), std::move(blockers)};
+    return PowerOutcome{true, std::move(reason), failure, std::move(blockers)};
 }
 
 TEST_F(WarningWindow, ARefusalIsToldOnceTheWindowIsHiddenAndTheTrayIdle) {
