@@ -107,34 +107,29 @@ LogindPowerService::LogindPowerService(QString busAddress, QObject* parent)
     : QObject(parent), busAddress_(std::move(busAddress)) {}
 
 LogindPowerService::~LogindPowerService() {
-    // The watchers, children of this service, go with it; their connections too.
-    const QSet<QString> names = openConnections_;
-    for (const QString& name : names) QDBusConnection::disconnectFromBus(name);
+    // The watchers, children of this service, go with it; the connection too.
+    if (!connectionName_.isEmpty()) QDBusConnection::disconnectFromBus(connectionName_);
 }
 
 void LogindPowerService::setAnswerRunner(AnswerRunner runner) { runner_ = std::move(runner); }
 
 void LogindPowerService::check(PowerAction action, std::function<void(PowerAvailability)> answer) {
-    const QDBusConnection connection = openConnection();
+    const QDBusConnection connection = liveConnection();
     if (!connection.isConnected()) {
-        closeConnection(connection);
         answer(PowerAvailability::Unknown);
         return;
     }
     callLogind(connection, managerCall(checkMember(action)), checkTimeoutMs,
-               [this, connection, answer = std::move(answer)](const QDBusMessage& reply) {
-                   closeConnection(connection);
+               [this, answer = std::move(answer)](const QDBusMessage& reply) {
                    const PowerAvailability availability = availabilityOf(reply);
                    deliver([&answer, availability] { answer(availability); });
                });
 }
 
 void LogindPowerService::request(PowerAction action, std::function<void(const PowerOutcome&)> outcome) {
-    const QDBusConnection connection = openConnection();
+    const QDBusConnection connection = liveConnection();
     if (!connection.isConnected()) {
-        const QString message = connection.lastError().message();
-        closeConnection(connection);
-        outcome({true, message.toStdString(), PowerFailure::NoService, {}});
+        outcome({true, connection.lastError().message().toStdString(), PowerFailure::NoService, {}});
         return;
     }
     QDBusMessage call = managerCall(requestMember(action));
@@ -143,7 +138,6 @@ void LogindPowerService::request(PowerAction action, std::function<void(const Po
     callLogind(connection, call, requestTimeoutMs,
                [this, connection, action, outcome = std::move(outcome)](const QDBusMessage& reply) {
                    if (reply.type() != QDBusMessage::ErrorMessage) {
-                       closeConnection(connection);
                        deliver([&outcome] { outcome(PowerOutcome{}); });
                        return;
                    }
@@ -156,30 +150,27 @@ void LogindPowerService::reportFailure(const QDBusConnection& connection, PowerA
                                        std::function<void(const PowerOutcome&)> outcome) {
     PowerOutcome failed{true, error.errorMessage().toStdString(), failureOf(error.errorName()), {}};
     if (failed.failure == PowerFailure::NoAnswer || failed.failure == PowerFailure::NoService) {
-        closeConnection(connection);
         deliver([&outcome, &failed] { outcome(failed); });
         return;
     }
     // A refusal often stems from a program holding the action back: name them.
     callLogind(connection, managerCall(QStringLiteral("ListInhibitors")), checkTimeoutMs,
-               [this, connection, action, failed, outcome = std::move(outcome)](const QDBusMessage& reply) mutable {
-                   closeConnection(connection);
+               [this, action, failed, outcome = std::move(outcome)](const QDBusMessage& reply) mutable {
                    failed.blockers = blockersOf(reply, action);
                    if (!failed.blockers.empty()) failed.failure = PowerFailure::Blocked;
                    deliver([&outcome, &failed] { outcome(failed); });
                });
 }
 
-QDBusConnection LogindPowerService::openConnection() {
-    const QString name = QStringLiteral("nachtwerk-logind-%1").arg(++connectionsOpened_);
-    openConnections_.insert(name);
-    return busAddress_.isEmpty() ? QDBusConnection::connectToBus(QDBusConnection::SystemBus, name)
-                                 : QDBusConnection::connectToBus(busAddress_, name);
-}
-
-void LogindPowerService::closeConnection(const QDBusConnection& connection) {
-    openConnections_.remove(connection.name());
-    QDBusConnection::disconnectFromBus(connection.name());
+QDBusConnection LogindPowerService::liveConnection() {
+    if (!connectionName_.isEmpty()) {
+        const QDBusConnection current(connectionName_);
+        if (current.isConnected()) return current;
+        QDBusConnection::disconnectFromBus(connectionName_);
+    }
+    connectionName_ = QStringLiteral("nachtwerk-logind-%1").arg(++connectionsOpened_);
+    return busAddress_.isEmpty() ? QDBusConnection::connectToBus(QDBusConnection::SystemBus, connectionName_)
+                                 : QDBusConnection::connectToBus(busAddress_, connectionName_);
 }
 
 void LogindPowerService::callLogind(const QDBusConnection& connection, const QDBusMessage& call, int timeoutMs,

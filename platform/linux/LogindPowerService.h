@@ -3,7 +3,6 @@
 #include <QDBusConnection>
 #include <QDBusMessage>
 #include <QObject>
-#include <QSet>
 #include <QString>
 #include <functional>
 
@@ -14,8 +13,8 @@ namespace nachtwerk {
 // Power checks and requests through systemd-logind on the system bus. polkit
 // grants them to the active local session, so no root and no password are
 // needed. Every call is asynchronous with a time-out, so nothing holds up the
-// window, and each opens a connection of its own: a bus daemon or logind
-// restarted while a schedule waited still gets the request.
+// window, and goes over a connection that is alive now: one that the bus
+// daemon dropped (restarted while a schedule waited) is replaced by a new one.
 class LogindPowerService : public QObject, public PowerService {
 public:
     // Runs one answer; start-up sets it so that each answer goes through the
@@ -36,9 +35,9 @@ public:
     void request(PowerAction action, std::function<void(const PowerOutcome&)> outcome) override;
 
 private:
-    // A new connection, registered under a name of its own until closed.
-    QDBusConnection openConnection();
-    void closeConnection(const QDBusConnection& connection);
+    // The connection in use, or a new one when the bus dropped it. Kept while
+    // alive: connecting blocks until the daemon answers, a call does not.
+    QDBusConnection liveConnection();
     // Calls a logind manager method; `replied` gets the reply or the error.
     void callLogind(const QDBusConnection& connection, const QDBusMessage& call, int timeoutMs,
                     std::function<void(const QDBusMessage&)> replied);
@@ -49,7 +48,7 @@ private:
     QString busAddress_;
     AnswerRunner runner_;
     quint64 connectionsOpened_ = 0;
-    QSet<QString> openConnections_;
+    QString connectionName_;
 };
 
 }  // namespace nachtwerk

@@ -228,6 +228,25 @@ TEST_F(LogindPowerServiceTest, LogindThatNeverAnswersIsReportedInTimeWithoutHold
     EXPECT_LT(requesting.elapsed(), LogindPowerService::requestTimeoutMs + 3000);
 }
 
+TEST_F(LogindPowerServiceTest, HungBusDaemonIsReportedInTimeWithoutHoldingUpTheCaller) {
+    ASSERT_EQ(check(PowerAction::Suspend), PowerAvailability::Yes);
+    bus->freeze();
+
+    std::optional<PowerAvailability> answer;
+    std::optional<PowerOutcome> outcome;
+    QElapsedTimer calling;
+    calling.start();
+    service->check(PowerAction::Suspend, [&answer](PowerAvailability availability) { answer = availability; });
+    service->request(PowerAction::Suspend, [&outcome](const PowerOutcome& result) { outcome = result; });
+    EXPECT_LT(calling.elapsed(), 1000);
+    EXPECT_GT(timerTicksWhileSpinning(300), 5);
+    ASSERT_TRUE(waitFor(answer));
+    EXPECT_EQ(*answer, PowerAvailability::Unknown);
+    ASSERT_TRUE(waitFor(outcome));
+    EXPECT_EQ(outcome->failure, PowerFailure::NoAnswer);
+    bus->thaw();
+}
+
 TEST_F(LogindPowerServiceTest, DestroyedWithRepliesPendingNothingIsLeftToAnswer) {
     logind->freeze();
     bool answered = false;

@@ -1,6 +1,8 @@
 #include "PrivateSystemBus.h"
 #include "ChildProcess.h"
 
+#include <signal.h>
+
 #include <QDBusConnectionInterface>
 #include <QDBusMessage>
 #include <QDBusReply>
@@ -81,6 +83,9 @@ void PrivateSystemBus::startDaemon() {
     connectionName_ = QStringLiteral("nachtwerk-private-bus-") + QUuid::createUuid().toString(QUuid::WithoutBraces);
     if (!connection().isConnected()) throw std::runtime_error("cannot connect to the private bus");
 }
+
+void PrivateSystemBus::freeze() { ::kill(static_cast<pid_t>(daemon_.processId()), SIGSTOP); }
+void PrivateSystemBus::thaw() { ::kill(static_cast<pid_t>(daemon_.processId()), SIGCONT); }
 
 void PrivateSystemBus::restart() {
     QDBusConnection::disconnectFromBus(connectionName_);

@@ -23,6 +23,9 @@ public:
     // Ends the daemon and starts a new one on the same address, as a restarted
     // system bus does: every connection to the old one is gone.
     void restart();
+    // The daemon stops answering anything (SIGSTOP), as a hung bus would, and goes on.
+    void freeze();
+    void thaw();
     // A connection of the test's own to this bus.
     QDBusConnection connection() const;
     // DBUS_SYSTEM_BUS_ADDRESS still names this bus and nothing else. A test
