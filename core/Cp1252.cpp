@@ -1,5 +1,7 @@
 #include "Cp1252.h"
 
+#include "Utf8.h"
+
 namespace nachtwerk {
 
 namespace {
@@ -12,68 +14,29 @@ constexpr char32_t upperControlRange[32] = {
     0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0x009D, 0x017E, 0x0178,  // 98-9F
 };
 
-void appendUtf8(std::string& out, char32_t character) {
-    if (character < 0x80) {
-        out += static_cast<char>(character);
-    } else if (character < 0x800) {
-        out += static_cast<char>(0xC0 | (character >> 6));
-        out += static_cast<char>(0x80 | (character & 0x3F));
-    } else {
-        out += static_cast<char>(0xE0 | (character >> 12));
-        out += static_cast<char>(0x80 | ((character >> 6) & 0x3F));
-        out += static_cast<char>(0x80 | (character & 0x3F));
-    }
-}
-
-// Decodes one character at index, advancing it; a malformed sequence gives
-// nothing and skips one byte.
-bool decodeUtf8(const std::string& text, std::size_t& index, char32_t& character) {
-    const auto byte = [&](std::size_t at) { return static_cast<unsigned char>(text[at]); };
-    const unsigned char lead = byte(index);
-    std::size_t length = 0;
-    char32_t value = 0;
-    char32_t smallest = 0;
-    if (lead < 0x80) {
-        character = lead;
-        ++index;
+// The character's byte, or false when the code page has none.
+bool cp1252Byte(char32_t character, char& byte) {
+    if (character < 0x80 || (character >= 0xA0 && character <= 0xFF)) {
+        byte = static_cast<char>(character);
         return true;
-    } else if ((lead & 0xE0) == 0xC0) {
-        length = 2, value = lead & 0x1F, smallest = 0x80;
-    } else if ((lead & 0xF0) == 0xE0) {
-        length = 3, value = lead & 0x0F, smallest = 0x800;
-    } else if ((lead & 0xF8) == 0xF0) {
-        length = 4, value = lead & 0x07, smallest = 0x10000;
-    } else {
-        ++index;
-        return false;
     }
-    if (index + length > text.size()) {
-        ++index;
-        return false;
-    }
-    for (std::size_t i = 1; i < length; ++i) {
-        const unsigned char next = byte(index + i);
-        if ((next & 0xC0) != 0x80) {
-            ++index;
-            return false;
+    for (int i = 0; i < 32; ++i) {
+        if (upperControlRange[i] == character) {
+            byte = static_cast<char>(0x80 + i);
+            return true;
         }
-        value = (value << 6) | (next & 0x3F);
     }
-    if (value < smallest || value > 0x10FFFF || (value >= 0xD800 && value <= 0xDFFF)) {
-        ++index;
-        return false;
-    }
-    index += length;
-    character = value;
-    return true;
+    return false;
 }
 
-char cp1252Byte(char32_t character) {
-    if (character < 0x80 || (character >= 0xA0 && character <= 0xFF)) return static_cast<char>(character);
-    for (int i = 0; i < 32; ++i) {
-        if (upperControlRange[i] == character) return static_cast<char>(0x80 + i);
+void appendCp1252AsUtf8(std::string& out, unsigned char byte) {
+    if (byte < 0x80) {
+        out += static_cast<char>(byte);
+    } else if (byte < 0xA0) {
+        appendUtf8(out, upperControlRange[byte - 0x80]);
+    } else {
+        appendUtf8(out, byte);
     }
-    return '?';
 }
 
 }  // namespace
@@ -81,16 +44,7 @@ char cp1252Byte(char32_t character) {
 std::string utf8FromCp1252(const std::string& cp1252) {
     std::string out;
     out.reserve(cp1252.size());
-    for (const char c : cp1252) {
-        const auto byte = static_cast<unsigned char>(c);
-        if (byte < 0x80) {
-            out += c;
-        } else if (byte < 0xA0) {
-            appendUtf8(out, upperControlRange[byte - 0x80]);
-        } else {
-            appendUtf8(out, byte);
-        }
-    }
+    for (const char c : cp1252) appendCp1252AsUtf8(out, static_cast<unsigned char>(c));
     return out;
 }
 
@@ -100,7 +54,52 @@ std::string cp1252FromUtf8(const std::string& utf8) {
     std::size_t index = 0;
     while (index < utf8.size()) {
         char32_t character = 0;
-        out += decodeUtf8(utf8, index, character) ? cp1252Byte(character) : '?';
+        char byte = '?';
+        if (!decodeUtf8(utf8, index, character) || !cp1252Byte(character, byte)) byte = '?';
+        out += byte;
+    }
+    return out;
+}
+
+bool cp1252CanHold(const std::string& utf8) {
+    std::size_t index = 0;
+    while (index < utf8.size()) {
+        char32_t character = 0;
+        char byte = 0;
+        if (!decodeUtf8(utf8, index, character) || !cp1252Byte(character, byte)) return false;
+    }
+    return true;
+}
+
+std::string validUtf8(const std::string& text) {
+    std::string out;
+    out.reserve(text.size());
+    std::size_t index = 0;
+    while (index < text.size()) {
+        const std::size_t from = index;
+        char32_t character = 0;
+        if (decodeUtf8(text, index, character)) {
+            out.append(text, from, index - from);
+        } else {
+            out += '?';
+        }
+    }
+    return out;
+}
+
+std::string caseFolded(const std::string& utf8) {
+    std::string out;
+    out.reserve(utf8.size());
+    std::size_t index = 0;
+    while (index < utf8.size()) {
+        const std::size_t from = index;
+        char32_t character = 0;
+        char byte = 0;
+        if (decodeUtf8(utf8, index, character, true) && cp1252Byte(character, byte)) {
+            appendCp1252AsUtf8(out, cp1252ToLower(static_cast<unsigned char>(byte)));
+        } else {
+            out.append(utf8, from, index - from);
+        }
     }
     return out;
 }

@@ -1,22 +1,64 @@
 #pragma once
 
+#include <chrono>
+#include <cstddef>
 #include <filesystem>
+#include <optional>
 #include <string>
 
 namespace nachtwerk {
 
 // The settings file's calls to the file system, one implementation per system
-// (posix/FileSystem.cpp, windows/FileSystem.cpp). Paths are UTF-8 texts.
+// (posix/FileSystem.cpp, windows/FileSystem.cpp); the naming of the
+// temporary files is shared (FileSystem.cpp). Paths are UTF-8 texts.
 
 // A UTF-8 path as the system's own path: on Windows the wide form, so that a
 // folder named "Jürgen" is opened as itself and not read in the ANSI code page.
 inline std::filesystem::path pathFromUtf8(const std::string& utf8) { return std::filesystem::u8path(utf8); }
 inline std::string utf8FromPath(const std::filesystem::path& path) { return path.u8string(); }
 
-// Replaces the file at path by one holding bytes, in one step: a temporary
-// file beside it, flushed to disk, then moved over the old one. False when
-// that failed; the old file is then unchanged and no temporary file is left.
-bool replaceFileWhole(const std::string& path, const std::string& bytes);
+enum class SettingsFileState {
+    Missing,     // nothing there, also a link to nothing
+    Read,        // a regular file, itself or through links, read whole
+    NotRegular,  // a folder, a device, a FIFO, a socket, a loop of links
+    TooLarge,    // a regular file larger than the limit
+    Unreadable,  // there, but it cannot be opened or read
+};
+
+struct SettingsFileContents {
+    SettingsFileState state = SettingsFileState::Missing;
+    std::string bytes;  // only when Read
+};
+
+// Reads the file, through links, when it is a regular file of at most
+// largestSize bytes. Anything else is not opened, or opened without waiting
+// and not read: a FIFO never blocks, a device gives nothing of itself.
+SettingsFileContents readSettingsFile(const std::string& path, std::size_t largestSize);
+
+// The file that a save of path replaces or creates: path itself, or the end
+// of its chain of links, so that a link stays a link. Nothing when the path
+// is, or leads to, anything but a regular file or a missing one.
+std::optional<std::string> settingsFileSaveTarget(const std::string& path);
+
+// Replaces target (a path that settingsFileSaveTarget gave) by a file holding
+// bytes, in one step: a temporary file beside it with target's permissions
+// and owner, flushed to disk, then moved over it. Refuses an existing target
+// that is not a regular file, is larger than largestSize, or that the user
+// may not write by the file's own permissions (its owner's write bit, or
+// the read-only attribute, counts also for the administrator). False when it
+// refused or failed; the old file is then unchanged and no temporary file is left.
+bool replaceFileWhole(const std::string& target, const std::string& bytes, std::size_t largestSize);
+
+// Removes the temporary files of earlier saves of target that were killed
+// half-way: regular files of ours, named by temporaryFileName, not changed
+// for olderThan (a save running now in another copy is younger).
+void removeAbandonedTemporaryFiles(const std::string& target, std::chrono::seconds olderThan);
+
+// Shared by every system: "<target>.tmp" and six digits.
+std::string temporaryFileName(const std::string& target, unsigned number);
+// Whether name (a file name without folder) is one of target's temporary
+// files; earlier versions wrote fewer digits.
+bool isTemporaryFileName(const std::string& targetName, const std::string& name);
 
 // Whether a new file can be created in the folder.
 bool canCreateFilesIn(const std::string& folder);

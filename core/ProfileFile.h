@@ -4,23 +4,33 @@
 #include <string>
 #include <vector>
 
+#include "FileSystem.h"
+
 namespace nachtwerk {
 
 // A settings file with the rules of the Windows profile files: "[Section]"
-// lines, "key=value" lines, names matched without regard to case, code page
-// 1252 on disk. Texts in and out are UTF-8.
+// lines, "key=value" lines, names matched without regard to case. On disk in
+// code page 1252, or, once a text needs a character the code page lacks, in
+// the profile files' Unicode form (UTF-16LE after the bytes FF FE), which
+// is also read. Texts in and out are UTF-8.
 //
 // One load reads the file once and one save writes it once; in between the
 // file is not touched. Every line that no write replaces is kept byte for
 // byte, whatever it holds, so a save never loses the user's own lines.
+// Loads and saves take time in proportion to the file's size.
 class ProfileFile {
 public:
     static constexpr std::size_t maxValueLength = 2047;
+    // A larger file is neither read nor replaced.
+    static constexpr std::size_t largestFileSize = 1024 * 1024;
 
-    // A file that is missing or cannot be read counts as empty; one that is
-    // there but cannot be read is then never replaced by save().
+    // A file that is missing, or that cannot be read, counts as empty; one
+    // that is there but was not read is then never replaced by save().
     static ProfileFile load(const std::string& path);
     static ProfileFile fromBytes(const std::string& bytes);
+
+    // How load() found the file; Read for one made from bytes, Missing for a new one.
+    SettingsFileState state() const { return state_; }
 
     // The key's value (at most 2047 characters), or fallback when the section
     // or the key is missing. A present empty key gives the empty text. With
@@ -35,33 +45,36 @@ public:
     // The file's bytes as a save writes them.
     std::string bytes() const;
 
-    // Replaces the file in one step: a temporary file in the same folder,
-    // flushed to disk, then renamed over the old one. On failure, and for a
-    // file that was loaded but could not be read, nothing on disk changes and
-    // cannotWrite(path) is thrown.
+    // Replaces the file in one step (see replaceFileWhole), through links,
+    // and first removes the temporary files of saves killed long ago. On
+    // failure nothing on disk changes and cannotWrite(path) is thrown: for a
+    // file that was loaded but not read, one the user may not write, a path
+    // that is no regular file, and a result above the size limit.
     void save(const std::string& path) const;
 
 private:
+    enum class Kind : unsigned char { Other, Section, Key };
+    enum class Ending : unsigned char { None, LineFeed, CarriageReturnLineFeed };
+    enum class Encoding { Cp1252, Utf16Le };
     struct Line {
-        std::string text;    // without its line end, raw bytes
-        std::string ending;  // "\r\n", "\n" or "" for a last line without one
-    };
-    enum class Kind { Other, Section, Key };
-    struct Parsed {
+        std::string text;       // UTF-8, without its line end
+        Ending ending = Ending::CarriageReturnLineFeed;
         Kind kind = Kind::Other;
-        std::string name;   // the section's or key's name, trimmed
-        std::string value;  // the key's value, trimmed
+        std::string foldedName; // the section's or key's name in small letters, for finding
     };
 
-    static Parsed parse(const std::string& line);
+    static ProfileFile fromText(const std::string& text);
+    static Line makeLine(std::string text, Ending ending);
     // Index of the first line of the named section, or lines_.size().
-    std::size_t findSection(const std::string& cp1252Name) const;
+    std::size_t findSection(const std::string& foldedName) const;
     // Index of the named key within the section whose header is at sectionLine, or lines_.size().
-    std::size_t findKey(std::size_t sectionLine, const std::string& cp1252Name) const;
+    std::size_t findKey(std::size_t sectionLine, const std::string& foldedName) const;
     void insertLine(std::size_t at, std::string text);
 
     std::vector<Line> lines_;
-    bool unreadable_ = false;
+    Encoding encoding_ = Encoding::Cp1252;
+    std::string oddByte_;  // a UTF-16 file's last byte of an odd length, kept
+    SettingsFileState state_ = SettingsFileState::Missing;
 };
 
 }  // namespace nachtwerk

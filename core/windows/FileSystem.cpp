@@ -4,6 +4,7 @@
 #include <shlobj.h>
 
 #include <chrono>
+#include <cstdint>
 #include <random>
 #include <thread>
 
@@ -29,10 +30,10 @@ struct FileHandle {
 };
 
 // A fresh file beside target, opened for writing only by us.
-HANDLE createTemporaryBeside(const std::wstring& target, std::wstring& temporaryPath) {
+HANDLE createTemporaryBeside(const std::string& target, std::wstring& temporaryPath) {
     std::random_device randomness;
     for (int attempt = 0; attempt < 100; ++attempt) {
-        temporaryPath = target + L".tmp" + std::to_wstring(randomness() % 1000000);
+        temporaryPath = wide(temporaryFileName(target, randomness()));
         const HANDLE file = CreateFileW(temporaryPath.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW,
                                         FILE_ATTRIBUTE_NORMAL, nullptr);
         if (file != INVALID_HANDLE_VALUE || GetLastError() != ERROR_FILE_EXISTS) return file;
@@ -51,9 +52,15 @@ bool writeAll(HANDLE file, const std::string& bytes) {
     return true;
 }
 
-bool isFolder(const std::wstring& path) {
-    const DWORD attributes = GetFileAttributesW(path.c_str());
-    return attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY) != 0;
+bool isMissing(DWORD error) { return error == ERROR_FILE_NOT_FOUND || error == ERROR_PATH_NOT_FOUND; }
+
+std::uint64_t sizeOf(const WIN32_FILE_ATTRIBUTE_DATA& data) {
+    return (static_cast<std::uint64_t>(data.nFileSizeHigh) << 32) | data.nFileSizeLow;
+}
+
+// In units of 100 ns, as FILETIME counts.
+std::uint64_t ticksOf(const FILETIME& time) {
+    return (static_cast<std::uint64_t>(time.dwHighDateTime) << 32) | time.dwLowDateTime;
 }
 
 // An editor or a virus scanner that holds the file open denies its
@@ -71,21 +78,107 @@ bool moveOver(const std::wstring& from, const std::wstring& to) {
 
 }  // namespace
 
-bool replaceFileWhole(const std::string& path, const std::string& bytes) {
-    const std::wstring target = wide(path);
-    // A folder in the file's place is never replaced, nor waited for.
-    if (isFolder(target)) return false;
+SettingsFileContents readSettingsFile(const std::string& path, std::size_t largestSize) {
+    const std::wstring file = wide(path);
+    WIN32_FILE_ATTRIBUTE_DATA data{};
+    if (!GetFileAttributesExW(file.c_str(), GetFileExInfoStandard, &data)) {
+        return {isMissing(GetLastError()) ? SettingsFileState::Missing : SettingsFileState::Unreadable, {}};
+    }
+    if ((data.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) != 0) return {SettingsFileState::NotRegular, {}};
+    if (sizeOf(data) > largestSize) return {SettingsFileState::TooLarge, {}};
+
+    FileHandle in(CreateFileW(file.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
+                              nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr));
+    if (!in.valid()) return {isMissing(GetLastError()) ? SettingsFileState::Missing : SettingsFileState::Unreadable, {}};
+    // A device or a pipe by the file's name ("NUL", "\\.\pipe\...") is no settings file.
+    if (GetFileType(in.handle) != FILE_TYPE_DISK) return {SettingsFileState::NotRegular, {}};
+
+    SettingsFileContents contents{SettingsFileState::Read, {}};
+    contents.bytes.resize(largestSize + 1);
+    std::size_t filled = 0;
+    // One byte more than the limit shows a file that grew since the look above.
+    while (filled <= largestSize) {
+        DWORD done = 0;
+        const DWORD chunk = static_cast<DWORD>(std::min<std::size_t>(contents.bytes.size() - filled, 1 << 20));
+        if (!ReadFile(in.handle, contents.bytes.data() + filled, chunk, &done, nullptr)) {
+            return {SettingsFileState::Unreadable, {}};
+        }
+        if (done == 0) break;
+        filled += done;
+    }
+    if (filled > largestSize) return {SettingsFileState::TooLarge, {}};
+    contents.bytes.resize(filled);
+    return contents;
+}
+
+std::optional<std::string> settingsFileSaveTarget(const std::string& path) {
+    const std::wstring file = wide(path);
+    const DWORD attributes = GetFileAttributesW(file.c_str());
+    if (attributes == INVALID_FILE_ATTRIBUTES) {
+        if (isMissing(GetLastError())) return path;
+        return std::nullopt;
+    }
+    if ((attributes & FILE_ATTRIBUTE_DIRECTORY) != 0) return std::nullopt;
+    if ((attributes & FILE_ATTRIBUTE_REPARSE_POINT) == 0) return path;
+
+    // A link: the file it leads to is replaced, so that the link stays. One
+    // that leads nowhere is left alone, since the system cannot say where.
+    FileHandle linked(CreateFileW(file.c_str(), 0, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
+                                  OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr));
+    if (!linked.valid() || GetFileType(linked.handle) != FILE_TYPE_DISK) return std::nullopt;
+    std::wstring finalPath(MAX_PATH, L'\0');
+    for (;;) {
+        const DWORD length = GetFinalPathNameByHandleW(linked.handle, finalPath.data(),
+                                                       static_cast<DWORD>(finalPath.size()), FILE_NAME_NORMALIZED);
+        if (length == 0) return std::nullopt;
+        if (length < finalPath.size()) {
+            finalPath.resize(length);
+            return utf8FromPath(std::filesystem::path(finalPath));
+        }
+        finalPath.resize(length + 1);
+    }
+}
+
+bool replaceFileWhole(const std::string& target, const std::string& bytes, std::size_t largestSize) {
+    const std::wstring file = wide(target);
+    WIN32_FILE_ATTRIBUTE_DATA existing{};
+    if (GetFileAttributesExW(file.c_str(), GetFileExInfoStandard, &existing)) {
+        // A folder, a read-only file or one above the limit is never replaced, nor waited for.
+        if ((existing.dwFileAttributes & (FILE_ATTRIBUTE_DIRECTORY | FILE_ATTRIBUTE_READONLY)) != 0) return false;
+        if (sizeOf(existing) > largestSize) return false;
+    } else if (!isMissing(GetLastError())) {
+        return false;
+    }
 
     std::wstring temporaryPath;
-    FileHandle file(createTemporaryBeside(target, temporaryPath));
-    if (!file.valid()) return false;
-    bool written = writeAll(file.handle, bytes) && FlushFileBuffers(file.handle);
-    written = file.close() && written;
-    if (!written || !moveOver(temporaryPath, target)) {
+    FileHandle out(createTemporaryBeside(target, temporaryPath));
+    if (!out.valid()) return false;
+    bool written = writeAll(out.handle, bytes) && FlushFileBuffers(out.handle);
+    written = out.close() && written;
+    if (!written || !moveOver(temporaryPath, file)) {
         DeleteFileW(temporaryPath.c_str());
         return false;
     }
     return true;
+}
+
+void removeAbandonedTemporaryFiles(const std::string& target, std::chrono::seconds olderThan) {
+    const std::filesystem::path targetPath = pathFromUtf8(target);
+    const std::string targetName = utf8FromPath(targetPath.filename());
+    WIN32_FIND_DATAW found{};
+    const HANDLE search = FindFirstFileW((targetPath.wstring() + L".tmp*").c_str(), &found);
+    if (search == INVALID_HANDLE_VALUE) return;
+    FILETIME now{};
+    GetSystemTimeAsFileTime(&now);
+    const std::uint64_t ticksPerSecond = 10000000;
+    const std::uint64_t oldest = ticksOf(now) - static_cast<std::uint64_t>(olderThan.count()) * ticksPerSecond;
+    do {
+        const std::filesystem::path name(found.cFileName);
+        if ((found.dwFileAttributes & (FILE_ATTRIBUTE_DIRECTORY | FILE_ATTRIBUTE_REPARSE_POINT)) != 0) continue;
+        if (!isTemporaryFileName(targetName, utf8FromPath(name)) || ticksOf(found.ftLastWriteTime) > oldest) continue;
+        DeleteFileW((targetPath.parent_path() / name).wstring().c_str());
+    } while (FindNextFileW(search, &found));
+    FindClose(search);
 }
 
 bool canCreateFilesIn(const std::string& folder) {
