@@ -16,5 +16,7 @@ public:
 NachtwerkError notAnInteger(const std::string& text);
 // "In %s kann nicht geschrieben werden"
 NachtwerkError cannotWrite(const std::string& path);
+// The settings file is above the size that is read.
+NachtwerkError settingsFileTooLarge(const std::string& path);
 
 }  // namespace nachtwerk

@@ -1,4 +1,5 @@
 #include <filesystem>
+#include <optional>
 
 #include "Errors.h"
 #include "FileSystem.h"
@@ -12,10 +13,15 @@ namespace {
 
 const char* const dailyModeText = "T\xC3\xA4glich";
 
-int wholeNumber(const std::string& text) {
+// A text that is no whole number leaves the spin edit as it was and is
+// remembered, so that the rest of the file is still taken before the error shows.
+void setWholeNumber(SpinEdit& edit, const std::string& text, std::optional<NachtwerkError>& firstError) {
     int number = 0;
-    if (!parseWholeNumber(text, number)) throw notAnInteger(text);
-    return number;
+    if (parseWholeNumber(text, number)) {
+        edit.setValue(number);
+    } else if (!firstError) {
+        firstError = notAnInteger(text);
+    }
 }
 
 }  // namespace
@@ -26,7 +32,8 @@ std::string TMainForm::settingsPath() const {
 
 void TMainForm::IniFileLaden() {
     carryOverSettingsOfEarlierVersion(services_.programLocation.executablePath());
-    const ProfileFile file = ProfileFile::load(settingsPathForLoading(services_.programLocation.executablePath()));
+    const std::string path = settingsPathForLoading(services_.programLocation.executablePath());
+    const ProfileFile file = ProfileFile::load(path);
 
     // Every value is read before any is used.
     const std::string actionText = file.read("Modus", "Ausschalt-Modus", "Ausschalten");
@@ -38,15 +45,16 @@ void TMainForm::IniFileLaden() {
     const std::string sound = file.read("Optionen", "Sound", "notify.wav");
     const std::string program = file.read("Optionen", "Programm", "C:\\Windows\\NOTEPAD.EXE");
 
-    spCountdown.setValue(wholeNumber(countdownText));
+    std::optional<NachtwerkError> firstError;
+    setWholeNumber(spCountdown, countdownText, firstError);
     Waveplayer.fileName = sound;
     weckerRB.hint = "Wecken mit Sound: " + sound;
     programmRB.hint = "Start Programm: " + program;
     Label7.caption = program;
 
     if (modeText == dailyModeText) {
-        spStunde.setValue(wholeNumber(hourText));
-        spMinute.setValue(wholeNumber(minuteText));
+        setWholeNumber(spStunde, hourText, firstError);
+        setWholeNumber(spMinute, minuteText, firstError);
         modeGroup.choose(rbDayly);
     }
     if (modeText == "Countdown") modeGroup.choose(rbCountdown);
@@ -56,6 +64,9 @@ void TMainForm::IniFileLaden() {
     if (actionText == "Ruhezustand") actionGroup.choose(ruhe);
     if (actionText == "Wecker") actionGroup.choose(weckerRB);
     if (actionText == "Programm") actionGroup.choose(programmRB);
+
+    if (file.state() == SettingsFileState::TooLarge) throw settingsFileTooLarge(path);
+    if (firstError) throw *firstError;
 }
 
 void TMainForm::IniFileSpeichern() {
@@ -75,6 +86,12 @@ void TMainForm::IniFileSpeichern() {
     if (programmRB.chosen()) actionText = "Programm";
 
     ProfileFile file = ProfileFile::load(path);
+    // Settings moving to the configuration folder (the program's folder is
+    // no longer writable) start from the old file's lines; that file stays.
+    const std::string loadedPath = settingsPathForLoading(services_.programLocation.executablePath());
+    if (file.state() == SettingsFileState::Missing && loadedPath != path) {
+        file = ProfileFile::fromBytes(ProfileFile::load(loadedPath).bytes());
+    }
     file.write("Modus", "Ausschalt-Modus", actionText);
     file.write("Zeit", "Modus", modeText);
     file.write("Zeit", "Stunde", std::to_string(spStunde.value()));

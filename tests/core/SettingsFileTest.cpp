@@ -162,16 +162,20 @@ INSTANTIATE_TEST_SUITE_P(
                  A::Standby, M::Countdown, "20", "31", "60", "notify.wav", ""},
         LoadCase{"UnknownActionKeepsTheLayoutsAlarm", "[Modus]\r\nAusschalt-Modus=Aus\r\n", A::Wecker, M::Zeit, "20",
                  "31", "60", "notify.wav", ""},
-        LoadCase{"EmptyCounterAppliesNothing",
+        // A value that is no whole number costs only its own control.
+        LoadCase{"EmptyCounterCostsOnlyTheCountdown",
                  "[Modus]\r\nAusschalt-Modus=Standby\r\n[Zeit]\r\nModus=Countdown\r\nCounter=\r\n"
                  "[Optionen]\r\nSound=a.wav\r\n",
-                 A::Wecker, M::Zeit, "20", "31", "1", "", "Nachtwerk: '' ist kein g\xC3\xBCltiger Integerwert."},
-        LoadCase{"BadHourStopsBeforeTheMode",
-                 "[Modus]\r\nAusschalt-Modus=Standby\r\n[Zeit]\r\nModus=T\xE4glich\r\nStunde=7h\r\nCounter=9\r\n"
-                 "[Optionen]\r\nSound=a.wav\r\n",
-                 A::Wecker, M::Zeit, "20", "31", "9", "a.wav", "Nachtwerk: '7h' ist kein g\xC3\xBCltiger Integerwert."},
-        LoadCase{"HugeNumberIsNoInteger", "[Zeit]\r\nCountdown=123456789012345678901234567890\r\n", A::Wecker,
-                 M::Zeit, "20", "31", "1", "",
+                 A::Standby, M::Countdown, "20", "31", "1", "a.wav", "Nachtwerk: '' ist kein g\xC3\xBCltiger Integerwert."},
+        LoadCase{"BadHourCostsOnlyTheHour",
+                 "[Modus]\r\nAusschalt-Modus=Standby\r\n[Zeit]\r\nModus=T\xE4glich\r\nStunde=7h\r\nMinute=45\r\n"
+                 "Counter=9\r\n[Optionen]\r\nSound=a.wav\r\n",
+                 A::Standby, M::Taeglich, "20", "45", "9", "a.wav", "Nachtwerk: '7h' ist kein g\xC3\xBCltiger Integerwert."},
+        LoadCase{"TwoBadValuesShowTheFirst",
+                 "[Zeit]\r\nModus=T\xE4glich\r\nStunde=7h\r\nMinute=x\r\nCountdown=6O\r\n", A::Ausschalten,
+                 M::Taeglich, "20", "31", "1", "notify.wav", "Nachtwerk: '6O' ist kein g\xC3\xBCltiger Integerwert."},
+        LoadCase{"HugeNumberIsNoInteger", "[Zeit]\r\nCountdown=123456789012345678901234567890\r\n", A::Ausschalten,
+                 M::Zeit, "20", "31", "1", "notify.wav",
                  "Nachtwerk: '123456789012345678901234567890' ist kein g\xC3\xBCltiger Integerwert."},
         LoadCase{"EmptySoundStaysEmpty", "[Optionen]\r\nSound=\r\n", A::Ausschalten, M::Zeit, "20", "31", "60", "",
                  ""}),
@@ -187,6 +191,16 @@ TEST_F(SettingsFile, EmptyProgramWithTheProgramActionAsksForOneAtStartUp) {
     EXPECT_TRUE(mainForm().programmRB.chosen());
     EXPECT_EQ(mainForm().Label7.caption, "/usr/bin/xeyes");
     EXPECT_NE(savedSettings().find("Programm=/usr/bin/xeyes\r\n"), std::string::npos);
+}
+
+TEST_F(SettingsFile, BadNumberLeavesTheSoundAndTheProgramToTheNextSave) {
+    const std::string userLines = "[Optionen]\r\nSound=/home/anna/Musik/wach.wav\r\nProgramm=/usr/bin/xeyes\r\n";
+    writeSettings("[Zeit]\r\nCounter=6O\r\n" + userLines);
+    startProgram();
+    EXPECT_EQ(errorTexts(), std::vector<std::string>{"Nachtwerk: '6O' ist kein g\xC3\xBCltiger Integerwert."});
+    dispatch([&] { mainForm().btOKClick(); });
+    EXPECT_NE(savedSettings().find(userLines), std::string::npos) << savedSettings();
+    EXPECT_EQ(savedSettings().find("Label7"), std::string::npos);
 }
 
 TEST_F(SettingsFile, CancelReloadsTheFileWrittenAtArming) {
