@@ -2,11 +2,10 @@
 
 #include <ostream>
 #include <sys/stat.h>
-#include <sys/wait.h>
-#include <unistd.h>
 
 #include <filesystem>
 
+#include "OrdinaryUser.h"
 #include "ProgramFixture.h"
 
 namespace nachtwerk {
@@ -122,25 +121,10 @@ TEST_F(UnreadableSettings, FileWithoutReadPermissionGivesTheDefaultsAndIsNeverRe
         EXPECT_EQ(errorTexts(), (std::vector<std::string>{"Nachtwerk: In " + settingsFile() +
                                                           " kann nicht geschrieben werden."}));
     };
-    if (::geteuid() != 0) {
-        loadAndSave();
-    } else {
-        // Root reads every file whatever its permissions: the load and the
-        // save run in a child that has become an ordinary user, in a folder
-        // that user may write.
-        ::chmod(folder.path().c_str(), 0777);
-        const pid_t child = ::fork();
-        ASSERT_NE(child, -1);
-        if (child == 0) {
-            if (::setgid(65534) != 0 || ::setuid(65534) != 0) ::_exit(2);
-            loadAndSave();
-            ::_exit(HasFailure() ? 1 : 0);
-        }
-        int status = 0;
-        ASSERT_EQ(::waitpid(child, &status, 0), child);
-        ASSERT_TRUE(WIFEXITED(status));
-        EXPECT_EQ(WEXITSTATUS(status), 0) << "as an ordinary user, the load or the save went wrong";
-    }
+    // Root reads every file whatever its permissions: the load and the save
+    // run as an ordinary user, in a folder that user may write.
+    ::chmod(folder.path().c_str(), 0777);
+    testing::asOrdinaryUser(loadAndSave);
     EXPECT_EQ(testing::fileBytes(settingsFile()), handWritten);
 }
 

@@ -4,6 +4,7 @@
 #include <unistd.h>
 
 #include <chrono>
+#include <filesystem>
 #include <random>
 #include <thread>
 
@@ -56,6 +57,13 @@ TEST(CrashDuringSave, TheFileIsAlwaysTheOldOrTheNewWhole) {
         const std::string found = fileBytes(path);
         ASSERT_TRUE(found == older || found == newer) << "round " << round << ": " << found.size() << " bytes";
     }
+
+    // The killed saves' temporary files, once old, go with the next save.
+    for (const auto& entry : std::filesystem::directory_iterator(folder.path())) {
+        std::filesystem::last_write_time(entry.path(), std::filesystem::file_time_type::clock::now() - std::chrono::hours(1));
+    }
+    ProfileFile::fromBytes(older).save(path);
+    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(folder.path()), {}), 1);
 }
 
 }  // namespace

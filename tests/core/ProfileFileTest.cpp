@@ -52,6 +52,16 @@ TEST(Cp1252, CharactersTheCodePageLacksBecomeQuestionMarks) {
     EXPECT_EQ(cp1252FromUtf8("\xC0\xAF"), "??");                    // an overlong "/"
 }
 
+// A file in the profile files' Unicode form: FF FE, then UTF-16LE.
+std::string unicodeFile(const std::u16string& text) {
+    std::string bytes = "\xFF\xFE";
+    for (const char16_t unit : text) {
+        bytes += static_cast<char>(unit & 0xFF);
+        bytes += static_cast<char>(unit >> 8);
+    }
+    return bytes;
+}
+
 struct ReadCase {
     const char* name;
     std::string file;
@@ -91,6 +101,12 @@ INSTANTIATE_TEST_SUITE_P(
         ReadCase{"ValueInCodePage", "[Zeit]\r\nModus=T\xE4glich\r\n", "Zeit", "Modus", "T\xC3\xA4glich"},
         ReadCase{"NulEndsTheValue", "[Zeit]\r\nStunde=7\0" "9\r\n"s, "Zeit", "Stunde", "7"},
         ReadCase{"ByteOrderMarkOfAnEditor", "\xEF\xBB\xBF[Zeit]\r\nStunde=7\r\n", "Zeit", "Stunde", "7"},
+        ReadCase{"UnicodeFileAsNotepadWritesIt", unicodeFile(u"[Zeit]\r\nModus=T\u00E4glich\r\n"), "Zeit", "Modus",
+                 "T\xC3\xA4glich"},
+        ReadCase{"UnicodeFileIgnoresCase", unicodeFile(u"[\u00C4RGER]\r\n\u00DCBER=\u0416\r\n"), "\xC3\xA4rger",
+                 "\xC3\xBC" "ber", "\xD0\x96"},
+        ReadCase{"UnicodeCharacterBeyondTheBasicPlane", unicodeFile(u"[O]\r\nK=\U0001F514\r\n"), "O", "K",
+                 "\xF0\x9F\x94\x94"},
         ReadCase{"LongValueIsCut", "[O]\r\nK=" + std::string(3000, 'x') + "\r\n", "O", "K", std::string(2047, 'x')},
         ReadCase{"LongValueCutBeforeConversion", "[O]\r\nK=" + std::string(2050, '\xE4') + "\r\n", "O", "K",
                  [] {
@@ -141,9 +157,23 @@ INSTANTIATE_TEST_SUITE_P(
         WriteCase{"KeepsBytesThatAreNoText", "\x00\xFF\xFE junk\r\n[Zeit]\r\n\x81\x8D=\x90\n"s, "Zeit",
                   "A", "1", "\x00\xFF\xFE junk\r\n[Zeit]\r\n\x81\x8D=\x90\nA=1\r\n"s},
         WriteCase{"WritesTheCodePage", "", "Zeit", "Modus", "T\xC3\xA4glich", "[Zeit]\r\nModus=T\xE4glich\r\n"},
+        WriteCase{"CharacterBeyondTheCodePageTurnsTheFileToUnicode", "; m\xE4in\r\n[Optionen]\n", "Optionen", "Sound",
+                  "/\xD0\x97\xD0\xB2\xD0\xBE\xD0\xBD\xD0\xBE\xD0\xBA.wav",
+                  unicodeFile(u"; m\u00E4in\r\n[Optionen]\nSound=/\u0417\u0432\u043E\u043D\u043E\u043A.wav\r\n")},
+        WriteCase{"UnicodeFileStaysUnicode", unicodeFile(u"[Zeit]\r\n"), "Zeit", "A", "1",
+                  unicodeFile(u"[Zeit]\r\nA=1\r\n")},
         WriteCase{"LineBreakInAValueCannotStartALine", "", "Optionen", "Programm", "/tmp/a\n[Modus]\r",
                   "[Optionen]\r\nProgramm=/tmp/a?[Modus]?\r\n"}),
     [](const ::testing::TestParamInfo<WriteCase>& info) { return std::string(info.param.name); });
+
+TEST(ProfileFileUnicode, KeepsEveryByteOfAUnicodeFile) {
+    // A lone surrogate and an odd last byte: not text, but the user's.
+    const std::string odd = unicodeFile(u"; \xD800 lone\r\n[Zeit]\r\n\xDC01=\r\n") + "\x41";
+    ProfileFile file = ProfileFile::fromBytes(odd);
+    EXPECT_EQ(file.bytes(), odd);
+    file.write("Zeit", "A", "1");
+    EXPECT_EQ(file.bytes(), unicodeFile(u"; \xD800 lone\r\n[Zeit]\r\n\xDC01=\r\nA=1\r\n") + "\x41");
+}
 
 class ProfileFileSave : public ::testing::Test {
 protected:
