@@ -7,7 +7,13 @@
 #include <pulse/stream.h>
 #include <sndfile.h>
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <chrono>
 #include <memory>
+#include <thread>
 #include <vector>
 
 namespace nachtwerk {
@@ -22,60 +28,99 @@ using SoundFile = std::unique_ptr<SNDFILE, SoundFileCloser>;
 // Frames read from the file per write; the server asks for more as it plays.
 constexpr sf_count_t framesPerChunk = 4096;
 
+// Closed after the sound file that reads it.
+class Descriptor {
+public:
+    explicit Descriptor(int descriptor) : descriptor_(descriptor) {}
+    ~Descriptor() {
+        if (descriptor_ >= 0) ::close(descriptor_);
+    }
+    Descriptor(const Descriptor&) = delete;
+    Descriptor& operator=(const Descriptor&) = delete;
+    int get() const { return descriptor_; }
+
+private:
+    int descriptor_;
+};
+
+// Time for a responsive worker to close its stream when the player goes away.
+constexpr std::chrono::milliseconds cleanUpTime{1500};
+
+// The file, if it is a regular one: a FIFO would block the open until a
+// writer comes, and a device is nobody's alarm sound. -1 otherwise.
+int openRegularFile(const std::string& path) {
+    struct stat file {};
+    if (::stat(path.c_str(), &file) != 0 || !S_ISREG(file.st_mode)) return -1;
+    // Without waiting, in case it became a FIFO since the look above.
+    const int descriptor = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+    if (descriptor < 0) return -1;
+    if (::fstat(descriptor, &file) != 0 || !S_ISREG(file.st_mode)) {
+        ::close(descriptor);
+        return -1;
+    }
+    return descriptor;
+}
+
 bool ended(pa_context_state_t state) { return state == PA_CONTEXT_FAILED || state == PA_CONTEXT_TERMINATED; }
 bool ended(pa_stream_state_t state) { return state == PA_STREAM_FAILED || state == PA_STREAM_TERMINATED; }
 
 }  // namespace
 
-PulseAlarmPlayer::PulseAlarmPlayer(AlarmSoundLookup lookup) : lookup_(std::move(lookup)), worker_([this] { run(); }) {}
+PulseAlarmPlayer::PulseAlarmPlayer(AlarmSoundLookup lookup) : worker_(std::make_shared<Worker>(std::move(lookup))) {
+    std::thread([worker = worker_] { worker->run(); }).detach();
+}
 
 PulseAlarmPlayer::~PulseAlarmPlayer() {
-    {
-        std::lock_guard lock(mutex_);
-        stopping_ = true;
-        if (currentLoop_) pa_mainloop_wakeup(currentLoop_);
-    }
-    requested_.notify_one();
-    worker_.join();
+    std::unique_lock lock(worker_->mutex);
+    worker_->stopping = true;
+    if (worker_->currentLoop) pa_mainloop_wakeup(worker_->currentLoop);
+    worker_->changed.notify_all();
+    // A responsive worker closes its stream within this time, so the sound
+    // ends with the player; one stuck in the file system is not waited for.
+    worker_->changed.wait_for(lock, cleanUpTime, [this] { return worker_->finished; });
 }
 
 void PulseAlarmPlayer::play(const std::string& fileName) {
-    {
-        std::lock_guard lock(mutex_);
-        pending_ = fileName;
-        if (currentLoop_) pa_mainloop_wakeup(currentLoop_);
-    }
-    requested_.notify_one();
+    std::lock_guard lock(worker_->mutex);
+    worker_->pending = fileName;
+    if (worker_->currentLoop) pa_mainloop_wakeup(worker_->currentLoop);
+    worker_->changed.notify_all();
 }
 
-bool PulseAlarmPlayer::interrupted() {
-    std::lock_guard lock(mutex_);
-    return stopping_ || pending_.has_value();
+bool PulseAlarmPlayer::Worker::interrupted() {
+    std::lock_guard lock(mutex);
+    return stopping || pending.has_value();
 }
 
-void PulseAlarmPlayer::setCurrentLoop(pa_mainloop* loop) {
-    std::lock_guard lock(mutex_);
-    currentLoop_ = loop;
+void PulseAlarmPlayer::Worker::setCurrentLoop(pa_mainloop* loop) {
+    std::lock_guard lock(mutex);
+    currentLoop = loop;
 }
 
-void PulseAlarmPlayer::run() {
+void PulseAlarmPlayer::Worker::run() {
     for (;;) {
         std::string name;
         {
-            std::unique_lock lock(mutex_);
-            requested_.wait(lock, [this] { return stopping_ || pending_.has_value(); });
-            if (stopping_) return;
-            name = std::move(*pending_);
-            pending_.reset();
+            std::unique_lock lock(mutex);
+            changed.wait(lock, [this] { return stopping || pending.has_value(); });
+            if (stopping) {
+                finished = true;
+                changed.notify_all();
+                return;
+            }
+            name = std::move(*pending);
+            pending.reset();
         }
-        const std::string path = lookup_.resolve(name);
+        const std::string path = lookup.resolve(name);
         if (!path.empty()) playFile(path);
     }
 }
 
-void PulseAlarmPlayer::playFile(const std::string& path) {
+void PulseAlarmPlayer::Worker::playFile(const std::string& path) {
+    const Descriptor descriptor(openRegularFile(path));
+    if (descriptor.get() < 0) return;
     SF_INFO info{};
-    SoundFile file(sf_open(path.c_str(), SFM_READ, &info));
+    SoundFile file(sf_open_fd(descriptor.get(), SFM_READ, &info, SF_FALSE));
     if (!file || info.frames <= 0 || info.channels <= 0 || info.channels > static_cast<int>(PA_CHANNELS_MAX) || info.samplerate <= 0 ||
         static_cast<unsigned>(info.samplerate) > PA_RATE_MAX)
         return;

@@ -1,10 +1,10 @@
 #pragma once
 
 #include <condition_variable>
+#include <memory>
 #include <mutex>
 #include <optional>
 #include <string>
-#include <thread>
 
 #include "AlarmPlayer.h"
 #include "AlarmSoundLookup.h"
@@ -15,9 +15,14 @@ namespace nachtwerk {
 
 // Plays the alarm once through the PulseAudio (or PipeWire-Pulse) server: the
 // file is read with libsndfile and streamed to its last sample on a worker
-// thread, so play() returns at once and the sound goes on by itself. A file
-// that cannot be read, or no answering sound server, gives silence; no
-// server is spawned for us and no fallback sound is played.
+// thread, so play() returns at once and the sound goes on by itself. Only a
+// regular file is opened, never a FIFO or a device; a file that cannot be
+// read, or no answering sound server, gives silence; no server is spawned
+// for us and no fallback sound is played.
+//
+// The worker owns what it uses together with the player, so going away
+// never waits on it: a sound is stopped, and a worker stuck in the file
+// system (a network folder that no longer answers) is left to end by itself.
 class PulseAlarmPlayer : public AlarmPlayer {
 public:
     explicit PulseAlarmPlayer(AlarmSoundLookup lookup);
@@ -29,19 +34,25 @@ public:
     void play(const std::string& fileName) override;
 
 private:
-    void run();
-    void playFile(const std::string& path);
-    // A newer sound is waiting or the player is going away.
-    bool interrupted();
-    void setCurrentLoop(pa_mainloop* loop);
+    // Shared by the player and its worker thread, which outlives the player when it must.
+    struct Worker {
+        explicit Worker(AlarmSoundLookup lookup) : lookup(std::move(lookup)) {}
+        void run();
+        void playFile(const std::string& path);
+        // A newer sound is waiting or the player is going away.
+        bool interrupted();
+        void setCurrentLoop(pa_mainloop* loop);
 
-    const AlarmSoundLookup lookup_;
-    std::mutex mutex_;
-    std::condition_variable requested_;
-    std::optional<std::string> pending_;
-    bool stopping_ = false;
-    pa_mainloop* currentLoop_ = nullptr;  // woken when a request interrupts the sound
-    std::thread worker_;
+        const AlarmSoundLookup lookup;
+        std::mutex mutex;
+        std::condition_variable changed;
+        std::optional<std::string> pending;
+        bool stopping = false;
+        bool finished = false;
+        pa_mainloop* currentLoop = nullptr;  // woken when a request interrupts the sound
+    };
+
+    std::shared_ptr<Worker> worker_;
 };
 
 }  // namespace nachtwerk

@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
+#include <fcntl.h>
 #include <sndfile.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include <QDeadlineTimer>
 #include <QElapsedTimer>
@@ -192,6 +195,31 @@ TEST_F(PulseAlarmPlayerTest, SoundThatCannotBePlayedIsSilenceAndTheNextOnePlays)
     ASSERT_TRUE(streamAppears());
     ASSERT_TRUE(streamEnds());
     EXPECT_GT(loudest(next.finish()), 0.4f);
+}
+
+TEST_F(PulseAlarmPlayerTest, FifoIsNeverOpenedAndHoldsUpNeitherTheNextSoundNorTheEnd) {
+    const QString fifo = folder.filePath(QStringLiteral("fifo.wav"));
+    ASSERT_EQ(::mkfifo(fifo.toLocal8Bit().constData(), 0600), 0);
+    const QString link = folder.filePath(QStringLiteral("link.wav"));
+    ASSERT_TRUE(QFile::link(fifo, link));
+    playAndTime(fifo.toStdString());
+    playAndTime(link.toStdString());
+
+    PrivatePulseServer::Recording next(*server);
+    playAndTime(tone("next.wav", Tone{0.3, 44100, 1, 0.5}).toStdString());
+    const bool played = streamAppears() && streamEnds();
+    // A reader waiting in the FIFO lets a writer in; release it so the test can end.
+    const int writer = ::open(fifo.toLocal8Bit().constData(), O_WRONLY | O_NONBLOCK);
+    EXPECT_LT(writer, 0) << "the FIFO was opened";
+    if (writer >= 0) ::close(writer);
+    ASSERT_TRUE(played);
+    EXPECT_GT(loudest(next.finish()), 0.4f);
+
+    playAndTime(fifo.toStdString());
+    QElapsedTimer destroying;
+    destroying.start();
+    player.reset();
+    EXPECT_LT(destroying.elapsed(), 2000);
 }
 
 TEST_F(PulseAlarmPlayerTest, LaterAlarmReplacesOneStillPlaying) {
