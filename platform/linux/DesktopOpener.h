@@ -9,9 +9,10 @@ namespace nachtwerk {
 // it looks: it never passes through a shell and is never split.
 class DesktopOpener : public Opener {
 public:
-    // An executable file is started detached, without arguments, so it runs
-    // on after Nachtwerk ends; any other existing file goes to its default
-    // handler; an empty or missing path starts nothing.
+    // A program (an executable ELF binary or "#!" script) is started
+    // detached, without arguments, so it runs on after Nachtwerk ends; any
+    // other existing file goes to its default handler as a document, the
+    // executable bit or not; an empty or missing path starts nothing.
     void startProgram(const std::string& path) override;
     void openAddress(const std::string& address) override;
 };

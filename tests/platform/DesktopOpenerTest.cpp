@@ -119,6 +119,39 @@ TEST_F(DesktopOpenerTest, DocumentGoesToTheDefaultHandlerAsOneFileAddress) {
     EXPECT_EQ(strayFiles(), QStringList());
 }
 
+// Only a program is started; any other file with the executable bit is a
+// document, as every file on a FAT or NTFS stick is.
+TEST_F(DesktopOpenerTest, ExecutableBitAloneMakesNoProgram) {
+    struct Case {
+        const char* name;
+        QByteArray content;
+        bool program;
+    };
+    QFile elf(QStringLiteral("/bin/true"));
+    ASSERT_TRUE(elf.open(QIODevice::ReadOnly));
+    const Case cases[] = {
+        {"Brief.txt", "Hallo Welt\n", false},
+        {"Rechnung.pdf", "%PDF-1.4\n", false},
+        {"leer", "", false},
+        {"ohne Zeile.sh", "touch pwned\n", false},
+        {"Programm", elf.readAll(), true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        QFile::remove(xdgOpenRecord);
+        const QString path = awkwardFolder + QLatin1Char('/') + QString::fromUtf8(c.name);
+        ASSERT_TRUE(writeExecutable(path, c.content));
+        opener.startProgram(path.toStdString());
+        if (c.program) {
+            EXPECT_FALSE(waitForFile(xdgOpenRecord, 1000));
+        } else {
+            ASSERT_TRUE(waitForFile(xdgOpenRecord));
+            EXPECT_EQ(QUrl(linesOf(xdgOpenRecord).value(1)).toLocalFile(), path);
+        }
+    }
+    EXPECT_EQ(strayFiles(), QStringList());
+}
+
 TEST_F(DesktopOpenerTest, BareNameMeansTheFileInTheCurrentFolderNotOneOnPath) {
     ASSERT_TRUE(writeExecutable(fakeBin->filePath(QStringLiteral("werkzeug")), recorderScript(xdgOpenRecord)));
     ASSERT_TRUE(writeExecutable(folder.filePath(QStringLiteral("werkzeug")), recorderScript(programRecord)));
