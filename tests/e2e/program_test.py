@@ -299,6 +299,39 @@ class ProgramTest(unittest.TestCase):
             self.assertEqual(session.program.wait(60), 0)
             self.assertEqual(session.power_requests(), [])
 
+    def test_a_bad_number_in_the_settings_costs_neither_the_sound_nor_the_program(self):
+        with DesktopSession(PROGRAM, "badnumber") as session:
+            sound = "/home/anna/Musik/wach auf.wav"
+            program = "/home/anna/Programme/Wecker für Anna.sh"
+            with open(session.settings_file, "w", encoding="cp1252", newline="\r\n") as file:
+                file.write("; Annas Einstellungen\n[Modus]\nAusschalt-Modus=Wecker\n[Zeit]\nModus=Countdown\n"
+                           "Counter=6O\n[Optionen]\nSound=%s\nProgramm=%s\n" % (sound, program))
+            session.start_program()
+            # The error box of the load, under the program's title, comes
+            # while the windows are made, before the tray icon.
+            box = session.wait_for_window("Nachtwerk")
+            self.assertIn("'6O' ist kein gültiger Integerwert.", session.accessible_texts("Nachtwerk"))
+            session.xdotool("windowactivate", "--sync", box)
+            session.keys("Return")
+            wait_for(lambda: not session.visible_windows("Nachtwerk"), SOON, "the error box to close")
+            session.wait_for_window(MAIN_WINDOW)
+            tray = session.tray()
+
+            tray.click("Start")
+            wait_for(tooltip_is(tray, ONE_MINUTE_TOOLTIP), SOON, "the armed tooltip", seen=tray.tooltip)
+            with open(session.settings_file, encoding="cp1252", newline="") as file:
+                settings = file.read()
+            self.assertIn("\r\nSound=%s\r\n" % sound, settings)
+            self.assertIn("\r\nProgramm=%s\r\n" % program, settings)
+            self.assertIn("Ausschalt-Modus=Wecker\r\n", settings)
+            self.assertIn("; Annas Einstellungen\r\n", settings)
+            self.assertNotIn("Label7", settings)
+
+            tray.click("Stop")
+            wait_for(tooltip_is(tray, IDLE_TOOLTIP), SOON, "the idle tooltip", seen=tray.tooltip)
+            tray.click("Beenden")
+            self.assertEqual(session.program.wait(60), 0)
+
 
 if __name__ == "__main__":
     if len(sys.argv) < 2 or not os.path.isfile(sys.argv[1]):
