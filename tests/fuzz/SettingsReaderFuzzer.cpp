@@ -29,8 +29,8 @@ void checkProfileFile(const std::string& bytes) {
                                    {"Optionen", "Sound"},        {"Optionen", "Programm"}};
     for (const auto& key : keys) {
         const std::string value = file.read(key[0], key[1], "\x01");
-        // 2047 characters of at most three bytes each in UTF-8.
-        require(value.size() <= 3 * ProfileFile::maxValueLength);
+        // 2047 characters of at most four bytes each in UTF-8.
+        require(value.size() <= 4 * ProfileFile::maxValueLength);
     }
 
     for (const auto& key : keys) file.write(key[0], key[1], std::string("v=") + key[1]);
@@ -65,7 +65,7 @@ void checkStartUpLoad(const std::string& bytes) {
     program.start();
     require(fakes.messageBoxes.boxes.size() <= 1);
     const nachtwerk::TMainForm& form = program.MainForm;
-    require(form.Waveplayer.fileName.size() <= 3 * ProfileFile::maxValueLength);
+    require(form.Waveplayer.fileName.size() <= 4 * ProfileFile::maxValueLength);
     const int countdown = std::stoi(form.spCountdown.text());
     require(countdown >= 1 && countdown <= 1439);
 }
