@@ -53,6 +53,10 @@ std::string cp1252FromUtf8(const std::string& utf8) {
     out.reserve(utf8.size());
     std::size_t index = 0;
     while (index < utf8.size()) {
+        if (static_cast<unsigned char>(utf8[index]) < 0x80) {
+            out += utf8[index++];
+            continue;
+        }
         char32_t character = 0;
         char byte = '?';
         if (!decodeUtf8(utf8, index, character) || !cp1252Byte(character, byte)) byte = '?';
@@ -64,6 +68,10 @@ std::string cp1252FromUtf8(const std::string& utf8) {
 bool cp1252CanHold(const std::string& utf8) {
     std::size_t index = 0;
     while (index < utf8.size()) {
+        if (static_cast<unsigned char>(utf8[index]) < 0x80) {
+            ++index;
+            continue;
+        }
         char32_t character = 0;
         char byte = 0;
         if (!decodeUtf8(utf8, index, character) || !cp1252Byte(character, byte)) return false;

@@ -1,5 +1,6 @@
 #include "ProfileFile.h"
 
+#include <algorithm>
 #include <chrono>
 
 #include "Cp1252.h"
@@ -37,28 +38,33 @@ struct Parsed {
     std::size_t valueBegin = 0, valueEnd = 0;
 };
 
-Parsed parse(const std::string& line) {
-    const std::size_t afterMark =
-        line.compare(0, utf8ByteOrderMarkAsCp1252.size(), utf8ByteOrderMarkAsCp1252) == 0 ? utf8ByteOrderMarkAsCp1252.size() : 0;
-    const std::size_t begin = skipBlanks(line, afterMark, line.size());
-    const std::size_t end = dropBlanks(line, begin, line.size());
+// The line from begin to end of text, with the places of the result in text.
+Parsed parse(const std::string& text, std::size_t lineBegin, std::size_t lineEnd) {
     Parsed parsed;
-    if (begin == end || line[begin] == ';') return parsed;
-    if (line[begin] == '[') {
-        const std::size_t close = line.find(']', begin);
-        const std::size_t nameEnd = close == std::string::npos || close > end ? end : close;
+    if (lineBegin == lineEnd) return parsed;
+    const bool marked = text[lineBegin] == utf8ByteOrderMarkAsCp1252[0] &&
+                        lineEnd - lineBegin >= utf8ByteOrderMarkAsCp1252.size() &&
+                        text.compare(lineBegin, utf8ByteOrderMarkAsCp1252.size(), utf8ByteOrderMarkAsCp1252) == 0;
+    const std::size_t afterMark = marked ? lineBegin + utf8ByteOrderMarkAsCp1252.size() : lineBegin;
+    const std::size_t begin = skipBlanks(text, afterMark, lineEnd);
+    const std::size_t end = dropBlanks(text, begin, lineEnd);
+    if (begin == end || text[begin] == ';') return parsed;
+    if (text[begin] == '[') {
+        std::size_t nameEnd = begin + 1;
+        while (nameEnd < end && text[nameEnd] != ']') ++nameEnd;
         parsed.section = true;
-        parsed.nameBegin = skipBlanks(line, begin + 1, nameEnd);
-        parsed.nameEnd = dropBlanks(line, parsed.nameBegin, nameEnd);
+        parsed.nameBegin = skipBlanks(text, begin + 1, nameEnd);
+        parsed.nameEnd = dropBlanks(text, parsed.nameBegin, nameEnd);
         return parsed;
     }
-    const std::size_t equals = line.find('=', begin);
-    if (equals == std::string::npos || equals >= end) return parsed;
+    std::size_t equals = begin;
+    while (equals < end && text[equals] != '=') ++equals;
+    if (equals == end) return parsed;
     parsed.nameBegin = begin;
-    parsed.nameEnd = dropBlanks(line, begin, equals);
+    parsed.nameEnd = dropBlanks(text, begin, equals);
     if (parsed.nameBegin == parsed.nameEnd) return parsed;
     parsed.key = true;
-    parsed.valueBegin = skipBlanks(line, equals + 1, end);
+    parsed.valueBegin = skipBlanks(text, equals + 1, end);
     parsed.valueEnd = end;
     return parsed;
 }
@@ -104,37 +110,56 @@ ProfileFile ProfileFile::fromBytes(const std::string& bytes) {
     return file;
 }
 
-ProfileFile ProfileFile::fromText(const std::string& text) {
+ProfileFile ProfileFile::fromText(std::string text) {
     ProfileFile file;
+    file.text_ = std::move(text);
+    const std::string& all = file.text_;
+    file.lines_.reserve(static_cast<std::size_t>(std::count(all.begin(), all.end(), '\n')) + 1);
     std::size_t start = 0;
-    while (start < text.size()) {
-        const std::size_t newline = text.find('\n', start);
+    while (start < all.size()) {
+        const std::size_t newline = all.find('\n', start);
         if (newline == std::string::npos) {
-            file.lines_.push_back(makeLine(text.substr(start), Ending::None));
+            file.lines_.push_back(file.makeLine(start, all.size() - start, Ending::None));
             break;
         }
-        const bool crlf = newline > start && text[newline - 1] == '\r';
+        const bool crlf = newline > start && all[newline - 1] == '\r';
         const std::size_t textEnd = crlf ? newline - 1 : newline;
         file.lines_.push_back(
-            makeLine(text.substr(start, textEnd - start), crlf ? Ending::CarriageReturnLineFeed : Ending::LineFeed));
+            file.makeLine(start, textEnd - start, crlf ? Ending::CarriageReturnLineFeed : Ending::LineFeed));
         start = newline + 1;
     }
     return file;
 }
 
-ProfileFile::Line ProfileFile::makeLine(std::string text, Ending ending) {
-    Line line{std::move(text), ending, Kind::Other, {}};
-    const Parsed parsed = parse(line.text);
+ProfileFile::Line ProfileFile::makeLine(std::size_t begin, std::size_t length, Ending ending) const {
+    Line line;
+    line.begin = static_cast<std::uint32_t>(begin);
+    line.length = static_cast<std::uint32_t>(length);
+    line.ending = ending;
+    const Parsed parsed = parse(text_, begin, begin + length);
     if (parsed.section || parsed.key) {
         line.kind = parsed.section ? Kind::Section : Kind::Key;
-        line.foldedName = caseFolded(line.text.substr(parsed.nameBegin, parsed.nameEnd - parsed.nameBegin));
+        line.nameBegin = static_cast<std::uint32_t>(parsed.nameBegin);
+        line.nameLength = static_cast<std::uint32_t>(parsed.nameEnd - parsed.nameBegin);
     }
     return line;
 }
 
+ProfileFile::Line ProfileFile::addText(const std::string& text) {
+    const std::size_t begin = text_.size();
+    text_ += text;
+    return makeLine(begin, text.size(), Ending::CarriageReturnLineFeed);
+}
+
+bool ProfileFile::hasName(const Line& line, const std::string& foldedName) const {
+    // Small letters take as many bytes as their capitals, so only names of the same length can match.
+    return line.nameLength == foldedName.size() &&
+           caseFolded(text_.substr(line.nameBegin, line.nameLength)) == foldedName;
+}
+
 std::size_t ProfileFile::findSection(const std::string& foldedName) const {
     for (std::size_t i = 0; i < lines_.size(); ++i) {
-        if (lines_[i].kind == Kind::Section && lines_[i].foldedName == foldedName) return i;
+        if (lines_[i].kind == Kind::Section && hasName(lines_[i], foldedName)) return i;
     }
     return lines_.size();
 }
@@ -142,7 +167,7 @@ std::size_t ProfileFile::findSection(const std::string& foldedName) const {
 std::size_t ProfileFile::findKey(std::size_t sectionLine, const std::string& foldedName) const {
     for (std::size_t i = sectionLine + 1; i < lines_.size(); ++i) {
         if (lines_[i].kind == Kind::Section) break;
-        if (lines_[i].kind == Kind::Key && lines_[i].foldedName == foldedName) return i;
+        if (lines_[i].kind == Kind::Key && hasName(lines_[i], foldedName)) return i;
     }
     return lines_.size();
 }
@@ -152,9 +177,9 @@ std::string ProfileFile::read(const std::string& section, const std::string& key
     if (sectionLine == lines_.size()) return fallback;
     const std::size_t keyLine = findKey(sectionLine, caseFolded(key));
     if (keyLine == lines_.size()) return fallback;
-    const std::string& text = lines_[keyLine].text;
-    const Parsed parsed = parse(text);
-    std::string value = text.substr(parsed.valueBegin, parsed.valueEnd - parsed.valueBegin);
+    const Line& line = lines_[keyLine];
+    const Parsed parsed = parse(text_, line.begin, line.begin + line.length);
+    std::string value = text_.substr(parsed.valueBegin, parsed.valueEnd - parsed.valueBegin);
     // The profile functions hand values on as C texts: a NUL ends them.
     value.resize(std::min(value.size(), value.find('\0')));
     return firstCharacters(value, maxValueLength);
@@ -174,12 +199,10 @@ void ProfileFile::write(const std::string& section, const std::string& key, cons
     const std::size_t keyLine = findKey(sectionLine, caseFolded(cleanKey));
     if (keyLine != lines_.size()) {
         // Keep the user's spelling of the key and the spacing around "=".
-        Line& line = lines_[keyLine];
-        std::size_t valueStart = line.text.find('=') + 1;
-        while (valueStart < line.text.size() && (line.text[valueStart] == ' ' || line.text[valueStart] == '\t')) {
-            ++valueStart;
-        }
-        line = makeLine(line.text.substr(0, valueStart) + cleanValue, Ending::CarriageReturnLineFeed);
+        const std::string text = textOf(lines_[keyLine]);
+        std::size_t valueStart = text.find('=') + 1;
+        while (valueStart < text.size() && (text[valueStart] == ' ' || text[valueStart] == '\t')) ++valueStart;
+        lines_[keyLine] = addText(text.substr(0, valueStart) + cleanValue);
         return;
     }
     std::size_t insertAt = sectionLine + 1;
@@ -190,15 +213,16 @@ void ProfileFile::write(const std::string& section, const std::string& key, cons
     insertLine(insertAt, cleanKey + "=" + cleanValue);
 }
 
-void ProfileFile::insertLine(std::size_t at, std::string text) {
+void ProfileFile::insertLine(std::size_t at, const std::string& text) {
     if (at > 0 && lines_[at - 1].ending == Ending::None) lines_[at - 1].ending = Ending::CarriageReturnLineFeed;
-    lines_.insert(lines_.begin() + static_cast<std::ptrdiff_t>(at), makeLine(std::move(text), Ending::CarriageReturnLineFeed));
+    lines_.insert(lines_.begin() + static_cast<std::ptrdiff_t>(at), addText(text));
 }
 
 std::string ProfileFile::bytes() const {
     std::string text;
+    text.reserve(text_.size() + 2 * lines_.size());
     for (const Line& line : lines_) {
-        text += line.text;
+        text.append(text_, line.begin, line.length);
         if (line.ending == Ending::CarriageReturnLineFeed) text += '\r';
         if (line.ending != Ending::None) text += '\n';
     }

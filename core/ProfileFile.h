@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -56,21 +57,31 @@ private:
     enum class Kind : unsigned char { Other, Section, Key };
     enum class Ending : unsigned char { None, LineFeed, CarriageReturnLineFeed };
     enum class Encoding { Cp1252, Utf16Le };
+    // A line's place in text_, so that a file of a million short lines stays
+    // small; the texts of a file far above the size limit fit, too.
     struct Line {
-        std::string text;       // UTF-8, without its line end
+        std::uint32_t begin = 0;  // its UTF-8 text, without its line end
+        std::uint32_t length = 0;
+        std::uint32_t nameBegin = 0;  // the section's or key's name
+        std::uint32_t nameLength = 0;
         Ending ending = Ending::CarriageReturnLineFeed;
         Kind kind = Kind::Other;
-        std::string foldedName; // the section's or key's name in small letters, for finding
     };
 
-    static ProfileFile fromText(const std::string& text);
-    static Line makeLine(std::string text, Ending ending);
+    static ProfileFile fromText(std::string text);
+    // Finds the line's kind and name in the text at begin.
+    Line makeLine(std::size_t begin, std::size_t length, Ending ending) const;
+    // Appends text to text_ and gives its line, for a line the program writes.
+    Line addText(const std::string& text);
+    std::string textOf(const Line& line) const { return text_.substr(line.begin, line.length); }
+    bool hasName(const Line& line, const std::string& foldedName) const;
     // Index of the first line of the named section, or lines_.size().
     std::size_t findSection(const std::string& foldedName) const;
     // Index of the named key within the section whose header is at sectionLine, or lines_.size().
     std::size_t findKey(std::size_t sectionLine, const std::string& foldedName) const;
-    void insertLine(std::size_t at, std::string text);
+    void insertLine(std::size_t at, const std::string& text);
 
+    std::string text_;  // the lines' texts; a rewritten line's new text is added at the end
     std::vector<Line> lines_;
     Encoding encoding_ = Encoding::Cp1252;
     std::string oddByte_;  // a UTF-16 file's last byte of an odd length, kept
