@@ -79,22 +79,6 @@ bool cp1252CanHold(const std::string& utf8) {
     return true;
 }
 
-std::string validUtf8(const std::string& text) {
-    std::string out;
-    out.reserve(text.size());
-    std::size_t index = 0;
-    while (index < text.size()) {
-        const std::size_t from = index;
-        char32_t character = 0;
-        if (decodeUtf8(text, index, character)) {
-            out.append(text, from, index - from);
-        } else {
-            out += '?';
-        }
-    }
-    return out;
-}
-
 std::string caseFolded(const std::string& utf8) {
     std::string out;
     out.reserve(utf8.size());

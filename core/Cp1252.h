@@ -19,9 +19,6 @@ std::string cp1252FromUtf8(const std::string& utf8);
 // Whether every character of the text has a byte in the code page.
 bool cp1252CanHold(const std::string& utf8);
 
-// The text with each byte that is no UTF-8 replaced by "?".
-std::string validUtf8(const std::string& text);
-
 // The text with the code page's capital letters in small ones, for matching
 // names without regard to case; other characters stay as they are.
 std::string caseFolded(const std::string& utf8);

@@ -62,4 +62,20 @@ bool decodeUtf8(const std::string& text, std::size_t& index, char32_t& character
     return true;
 }
 
+std::string validUtf8(const std::string& text) {
+    std::string out;
+    out.reserve(text.size());
+    std::size_t index = 0;
+    while (index < text.size()) {
+        const std::size_t from = index;
+        char32_t character = 0;
+        if (decodeUtf8(text, index, character)) {
+            out.append(text, from, index - from);
+        } else {
+            out += '?';
+        }
+    }
+    return out;
+}
+
 }  // namespace nachtwerk

@@ -15,4 +15,7 @@ void appendUtf8(std::string& out, char32_t character);
 // form of a lone UTF-16 surrogate (which a UTF-16 file may hold) is taken too.
 bool decodeUtf8(const std::string& text, std::size_t& index, char32_t& character, bool surrogatesAllowed = false);
 
+// The text with each byte that is no UTF-8 replaced by "?".
+std::string validUtf8(const std::string& text);
+
 }  // namespace nachtwerk

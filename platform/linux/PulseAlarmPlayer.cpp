@@ -28,21 +28,6 @@ using SoundFile = std::unique_ptr<SNDFILE, SoundFileCloser>;
 // Frames read from the file per write; the server asks for more as it plays.
 constexpr sf_count_t framesPerChunk = 4096;
 
-// Closed after the sound file that reads it.
-class Descriptor {
-public:
-    explicit Descriptor(int descriptor) : descriptor_(descriptor) {}
-    ~Descriptor() {
-        if (descriptor_ >= 0) ::close(descriptor_);
-    }
-    Descriptor(const Descriptor&) = delete;
-    Descriptor& operator=(const Descriptor&) = delete;
-    int get() const { return descriptor_; }
-
-private:
-    int descriptor_;
-};
-
 // Time for a responsive worker to close its stream when the player goes away.
 constexpr std::chrono::milliseconds cleanUpTime{1500};
 
@@ -117,10 +102,11 @@ void PulseAlarmPlayer::Worker::run() {
 }
 
 void PulseAlarmPlayer::Worker::playFile(const std::string& path) {
-    const Descriptor descriptor(openRegularFile(path));
-    if (descriptor.get() < 0) return;
+    const int descriptor = openRegularFile(path);
+    if (descriptor < 0) return;
     SF_INFO info{};
-    SoundFile file(sf_open_fd(descriptor.get(), SFM_READ, &info, SF_FALSE));
+    // The sound file closes the descriptor, also when it cannot read it.
+    SoundFile file(sf_open_fd(descriptor, SFM_READ, &info, SF_TRUE));
     if (!file || info.frames <= 0 || info.channels <= 0 || info.channels > static_cast<int>(PA_CHANNELS_MAX) || info.samplerate <= 0 ||
         static_cast<unsigned>(info.samplerate) > PA_RATE_MAX)
         return;
