@@ -70,6 +70,7 @@ int main(int argc, char** argv) {
     const Kind kinds[] = {
         {"keys of the user's in the program's section", filledWith("Schluessel=Wert\r\n", programsKeys)},
         {"nothing but line ends", filledWith("\n", programsKeys)},
+        {"sections named as long as the program's", filledWith("[Zeiz]\r\nStunde=1\r\n", programsKeys)},
         {"one line", std::string(fileSize - programsKeys.size(), 'x') + "\r\n" + programsKeys},
         {"Unicode form", inUnicode(unicodeBody.substr(unicodeBody.size() / 2 - 1))},
     };

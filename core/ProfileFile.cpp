@@ -114,19 +114,28 @@ ProfileFile ProfileFile::fromText(std::string text) {
     ProfileFile file;
     file.text_ = std::move(text);
     const std::string& all = file.text_;
-    file.lines_.reserve(static_cast<std::size_t>(std::count(all.begin(), all.end(), '\n')) + 1);
     std::size_t start = 0;
     while (start < all.size()) {
         const std::size_t newline = all.find('\n', start);
+        Line line;
         if (newline == std::string::npos) {
-            file.lines_.push_back(file.makeLine(start, all.size() - start, Ending::None));
-            break;
+            line = file.makeLine(start, all.size() - start, Ending::None);
+            start = all.size();
+        } else {
+            const bool crlf = newline > start && all[newline - 1] == '\r';
+            const std::size_t textEnd = crlf ? newline - 1 : newline;
+            line = file.makeLine(start, textEnd - start, crlf ? Ending::CarriageReturnLineFeed : Ending::LineFeed);
+            start = newline + 1;
         }
-        const bool crlf = newline > start && all[newline - 1] == '\r';
-        const std::size_t textEnd = crlf ? newline - 1 : newline;
-        file.lines_.push_back(
-            file.makeLine(start, textEnd - start, crlf ? Ending::CarriageReturnLineFeed : Ending::LineFeed));
-        start = newline + 1;
+        // Lines that are neither sections nor keys are never written or
+        // looked for one by one: a run of them is kept as one, line ends inside.
+        if (line.kind == Kind::Other && !file.lines_.empty() && file.lines_.back().kind == Kind::Other) {
+            Line& run = file.lines_.back();
+            run.length = line.begin + line.length - run.begin;
+            run.ending = line.ending;
+        } else {
+            file.lines_.push_back(line);
+        }
     }
     return file;
 }

@@ -58,9 +58,10 @@ private:
     enum class Ending : unsigned char { None, LineFeed, CarriageReturnLineFeed };
     enum class Encoding { Cp1252, Utf16Le };
     // A line's place in text_, so that a file of a million short lines stays
-    // small; the texts of a file far above the size limit fit, too.
+    // small; the texts of a file far above the size limit fit, too. A run of
+    // lines that are neither sections nor keys is one Line.
     struct Line {
-        std::uint32_t begin = 0;  // its UTF-8 text, without its line end
+        std::uint32_t begin = 0;  // its UTF-8 text, without its (last) line end
         std::uint32_t length = 0;
         std::uint32_t nameBegin = 0;  // the section's or key's name
         std::uint32_t nameLength = 0;
