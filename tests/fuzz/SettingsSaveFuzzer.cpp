@@ -57,15 +57,15 @@ const std::uint16_t upperControlRange[32] = {
 
 bool isUnicode(const std::string& bytes) { return bytes.size() >= 2 && bytes[0] == '\xFF' && bytes[1] == '\xFE'; }
 
-// The file as code units: UTF-16 units after FF FE (an odd last byte as a unit of its own), else bytes,
-// as characters when asCharacters (for comparing a code-page file with a UTF-16 one).
+// The file as code units: UTF-16 units after FF FE (without an odd last
+// byte, which is no part of a line), else bytes, as characters when
+// asCharacters (for comparing a code-page file with a UTF-16 one).
 Units unitsOf(const std::string& bytes, bool asCharacters) {
     Units units;
     if (isUnicode(bytes)) {
         for (std::size_t i = 2; i + 1 < bytes.size(); i += 2) {
             units.push_back(static_cast<std::uint8_t>(bytes[i]) | static_cast<std::uint8_t>(bytes[i + 1]) << 8);
         }
-        if (bytes.size() % 2 != 0) units.push_back(0x10000 + static_cast<std::uint8_t>(bytes.back()));
         return units;
     }
     for (const char c : bytes) {
@@ -218,6 +218,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     // The file leaves the code page only for a character the code page lacks.
     require(isUnicode(after) == (isUnicode(before) || !codePage));
     requireOnlyTheKeysLinesChanged(before, after, key[0], isUnicode(after) ? utf16Units : cp1252Units);
+    // The odd last byte of a broken UTF-16 file stays the file's last byte.
+    if (isUnicode(before) && before.size() % 2 != 0) require(after.size() % 2 != 0 && after.back() == before.back());
 
     // The value reads back, blanks at its ends aside, unless an earlier
     // duplicate section of a different spelling hides it (the first wins).
