@@ -1,12 +1,10 @@
 #include <gtest/gtest.h>
 
-#include <ostream>
-#include <sys/stat.h>
-
 #include <filesystem>
+#include <ostream>
 
-#include "OrdinaryUser.h"
 #include "ProgramFixture.h"
+#include "TestSystem.h"
 
 namespace nachtwerk {
 namespace {
@@ -97,7 +95,7 @@ protected:
 };
 
 TEST_F(UnreadableSettings, FolderInItsPlace) {
-    std::filesystem::create_directory(settingsFile());
+    std::filesystem::create_directory(std::filesystem::u8path(settingsFile()));
     startProgram();
     expectDefaults();
 }
@@ -105,7 +103,7 @@ TEST_F(UnreadableSettings, FolderInItsPlace) {
 TEST_F(UnreadableSettings, PipeInItsPlaceDoesNotHang) {
     // Opening a pipe with no writer would wait for ever; as root it is also
     // the one file that cannot be opened for reading at once.
-    ASSERT_EQ(::mkfifo(settingsFile().c_str(), 0600), 0);
+    if (!testing::createPipe(settingsFile())) GTEST_SKIP() << "this system has no named pipes in its folders";
     startProgram();
     expectDefaults();
 }
@@ -113,18 +111,13 @@ TEST_F(UnreadableSettings, PipeInItsPlaceDoesNotHang) {
 TEST_F(UnreadableSettings, FileWithoutReadPermissionGivesTheDefaultsAndIsNeverReplaced) {
     const std::string handWritten = "[Zeit]\r\nCountdown=15\r\n; mine\r\n";
     writeSettings(handWritten);
-    ::chmod(settingsFile().c_str(), 0);
-    const auto loadAndSave = [&] {
+    testing::whileUnreadable(settingsFile(), [&] {
         startProgram();
         expectDefaults();
         dispatch([&] { mainForm().IniFileSpeichern(); });
         EXPECT_EQ(errorTexts(), (std::vector<std::string>{"Nachtwerk: In " + settingsFile() +
                                                           " kann nicht geschrieben werden."}));
-    };
-    // Root reads every file whatever its permissions: the load and the save
-    // run as an ordinary user, in a folder that user may write.
-    ::chmod(folder.path().c_str(), 0777);
-    testing::asOrdinaryUser(loadAndSave);
+    });
     EXPECT_EQ(testing::fileBytes(settingsFile()), handWritten);
 }
 

@@ -1,13 +1,13 @@
 #include <gtest/gtest.h>
 
 #include "Calendar.h"
-#include "TimeZoneGuard.h"
+#include "TestSystem.h"
 #include "VirtualProgram.h"
 
 namespace nachtwerk {
 namespace {
 
-using testing::TimeZoneGuard;
+using testing::LocalTimeZone;
 using testing::VirtualProgram;
 
 using testing::hour;
@@ -38,7 +38,8 @@ TEST(ClockJump, ACountdownCountsItsPollTicksNotTheWallClock) {
 }
 
 TEST(ClockJump, MomentsInTheHourSkippedAtTheChangeToSummerTime) {
-    TimeZoneGuard berlin("Europe/Berlin");
+    LocalTimeZone berlin("Europe/Berlin");
+    if (!berlin.unavailable().empty()) GTEST_SKIP() << berlin.unavailable();
     // 2025-03-30: the clocks go from 02:00 to 03:00.
     VirtualProgram zeit(VirtualTime(2025, 3, 30, 1, 50));
     zeit.armAt(zeit.main().rbZeit, 2, 30);

@@ -1,7 +1,4 @@
 #include <gtest/gtest.h>
-#include <signal.h>
-#include <sys/wait.h>
-#include <unistd.h>
 
 #include <chrono>
 #include <filesystem>
@@ -10,10 +7,12 @@
 
 #include "ProfileFile.h"
 #include "TemporaryFolder.h"
+#include "TestSystem.h"
 
 namespace nachtwerk {
 namespace {
 
+using testing::ChildTest;
 using testing::fileBytes;
 using testing::TemporaryFolder;
 
@@ -25,7 +24,27 @@ std::string settingsWith(char filler) {
     return file.bytes();
 }
 
+std::string markerOf(const std::string& path) { return path + ".saving"; }
+
+bool exists(const std::string& path) { return std::filesystem::exists(std::filesystem::u8path(path)); }
+
+// The child: saves the two versions by turns until it is killed, and after
+// its first two saves leaves a marker that it is under way.
+[[noreturn]] void saveByTurns(const std::string& path) {
+    const ProfileFile versions[] = {ProfileFile::fromBytes(settingsWith('b')), ProfileFile::fromBytes(settingsWith('a'))};
+    for (unsigned long i = 0;; ++i) {
+        try {
+            versions[i % 2].save(path);
+        } catch (...) {
+            std::_Exit(2);
+        }
+        if (i == 1) testing::writeFileBytes(markerOf(path), "");
+    }
+}
+
 TEST(CrashDuringSave, TheFileIsAlwaysTheOldOrTheNewWhole) {
+    if (const char* path = testing::childArgument()) saveByTurns(path);
+
     TemporaryFolder folder;
     const std::string path = folder / "Nachtwerk.ini";
     const std::string older = settingsWith('a');
@@ -35,24 +54,17 @@ TEST(CrashDuringSave, TheFileIsAlwaysTheOldOrTheNewWhole) {
     std::mt19937 randomness(20251218);
     std::uniform_int_distribution<int> killAfterMicroseconds(0, 20000);
     for (int round = 0; round < 60; ++round) {
-        const pid_t child = ::fork();
-        ASSERT_GE(child, 0);
-        if (child == 0) {
-            // Saves the two versions by turns until it is killed.
-            const ProfileFile versions[] = {ProfileFile::fromBytes(newer), ProfileFile::fromBytes(older)};
-            for (unsigned long i = 0;; ++i) {
-                try {
-                    versions[i % 2].save(path);
-                } catch (...) {
-                    ::_exit(2);
-                }
-            }
+        ChildTest child(path);
+        // A child program can take long to start (under wine about a second): the kill
+        // is timed from the moment it is saving.
+        const auto giveUp = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+        while (!exists(markerOf(path)) && std::chrono::steady_clock::now() < giveUp) {
+            std::this_thread::sleep_for(std::chrono::milliseconds(2));
         }
+        ASSERT_TRUE(exists(markerOf(path))) << "round " << round << ": the child never saved";
         std::this_thread::sleep_for(std::chrono::microseconds(killAfterMicroseconds(randomness)));
-        ::kill(child, SIGKILL);
-        int status = 0;
-        ASSERT_EQ(::waitpid(child, &status, 0), child);
-        ASSERT_TRUE(WIFSIGNALED(status)) << "the saving child ended by itself";
+        ASSERT_TRUE(child.kill()) << "round " << round << ": the saving child ended by itself";
+        std::filesystem::remove(std::filesystem::u8path(markerOf(path)));
 
         const std::string found = fileBytes(path);
         ASSERT_TRUE(found == older || found == newer) << "round " << round << ": " << found.size() << " bytes";

@@ -6,13 +6,13 @@
 #include <vector>
 
 #include "Calendar.h"
-#include "TimeZoneGuard.h"
+#include "TestSystem.h"
 #include "VirtualProgram.h"
 
 namespace nachtwerk {
 namespace {
 
-using testing::TimeZoneGuard;
+using testing::LocalTimeZone;
 using testing::VirtualProgram;
 
 using testing::hour;
@@ -176,7 +176,8 @@ private:
 };
 
 TEST(LongRun, ThousandsOfSchedulesAcrossMidnightsAndTheChangeToSummerTime) {
-    TimeZoneGuard berlin("Europe/Berlin");
+    LocalTimeZone berlin("Europe/Berlin");
+    if (!berlin.unavailable().empty()) GTEST_SKIP() << berlin.unavailable();
     // 2025-03-30: the clocks go from 02:00 to 03:00.
     VirtualTime probe(2025, 3, 30, 1, 59, 59);
     probe.advance(second);
@@ -188,7 +189,8 @@ TEST(LongRun, ThousandsOfSchedulesAcrossMidnightsAndTheChangeToSummerTime) {
 }
 
 TEST(LongRun, ThousandsOfSchedulesAcrossMidnightsAndTheChangeToWinterTime) {
-    TimeZoneGuard berlin("Europe/Berlin");
+    LocalTimeZone berlin("Europe/Berlin");
+    if (!berlin.unavailable().empty()) GTEST_SKIP() << berlin.unavailable();
     // 2025-10-26: the clocks go from 03:00 back to 02:00.
     LongRun longRun(VirtualTime(2025, 10, 24, 23, 50));
     longRun.cycles(1500);

@@ -42,7 +42,7 @@ protected:
 
     TemporaryFolder folder;
     // Keeps the user's own configuration folder out of every test.
-    EnvironmentVariable configHome{"XDG_CONFIG_HOME", (folder / "config").c_str()};
+    EnvironmentVariable configHome{userSettingsVariable, (folder / "config").c_str()};
     FakeServices fakes{VirtualTime(2025, 6, 10, 20, 30)};
     std::unique_ptr<Nachtwerk> program;
 };

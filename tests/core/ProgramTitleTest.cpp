@@ -14,6 +14,8 @@ TEST(ProgramTitle, FromTheExecutablesName) {
         {"/opt/tools/Nachtwerk", "Nachtwerk"},
         {"/usr/bin/nachtwerk", "Nachtwerk"},  // installed under the lower-case name
         {"D:/Tools/NACHTWERK.EXE", "Nachtwerk"},
+        {"C:\\Programme\\NACHTWERK.EXE", "Nachtwerk"},  // Windows' own separator
+        {"C:\\Programme/Tools.neu\\nacht.werk.exe", "Nacht"},
         {"/opt/tools.old/nacht.werk.exe", "Nacht"},  // up to the name's first dot, not the folder's
         {"/opt/tools/.hidden", ""},
     };

@@ -1,12 +1,10 @@
 #include <gtest/gtest.h>
 
-#include <ostream>
-#include <signal.h>
-#include <sys/resource.h>
-
 #include <filesystem>
+#include <ostream>
 
 #include "ProgramFixture.h"
+#include "TestSystem.h"
 
 namespace nachtwerk {
 namespace {
@@ -236,10 +234,10 @@ TEST_F(SettingsSaveFailure, FolderThatIsAFile) {
     writeFileBytes(folder / "installed", "a file");
     fakes.programLocation.path = folder / "installed/Nachtwerk";
     // The configuration folder cannot be made either.
-    EnvironmentVariable config("XDG_CONFIG_HOME", (folder / "installed/config").c_str());
+    EnvironmentVariable config(testing::userSettingsVariable, (folder / "installed/config").c_str());
     startProgram();
     const std::string path = mainForm().settingsPath();
-    EXPECT_EQ(path, folder / "installed/config/nachtwerk/Nachtwerk.ini");
+    EXPECT_EQ(path, testing::settingsFileInUserFolder(folder / "installed/config"));
 
     armCountdown();
     expectArmingEndedAfterTheTimers(path);
@@ -247,11 +245,11 @@ TEST_F(SettingsSaveFailure, FolderThatIsAFile) {
 }
 
 TEST_F(SettingsSaveFailure, SettingsFileThatIsAFolder) {
-    std::filesystem::create_directory(settingsFile());
+    std::filesystem::create_directory(std::filesystem::u8path(settingsFile()));
     startProgram();
     armCountdown();
     expectArmingEndedAfterTheTimers(settingsFile());
-    EXPECT_TRUE(std::filesystem::is_empty(settingsFile()));
+    EXPECT_TRUE(std::filesystem::is_empty(std::filesystem::u8path(settingsFile())));
 }
 
 TEST_F(SettingsSaveFailure, FullDiskKeepsTheOldFile) {
@@ -260,15 +258,9 @@ TEST_F(SettingsSaveFailure, FullDiskKeepsTheOldFile) {
     startProgram();
 
     // The file size limit stands in for a full disk: every write past it fails.
-    const sighandler_t oldHandler = ::signal(SIGXFSZ, SIG_IGN);
-    rlimit oldLimit{};
-    ::getrlimit(RLIMIT_FSIZE, &oldLimit);
-    rlimit small = oldLimit;
-    small.rlim_cur = 16;
-    ::setrlimit(RLIMIT_FSIZE, &small);
-    armCountdown();
-    ::setrlimit(RLIMIT_FSIZE, &oldLimit);
-    ::signal(SIGXFSZ, oldHandler);
+    if (!testing::withFileSizeLimit(16, [&] { armCountdown(); })) {
+        GTEST_SKIP() << "this system has no file size limit to stand in for a full disk";
+    }
 
     expectArmingEndedAfterTheTimers(settingsFile());
     EXPECT_EQ(savedSettings(), before);

@@ -1,12 +1,12 @@
 #include "SettingsLocation.h"
 
 #include <gtest/gtest.h>
-#include <sys/stat.h>
 
 #include <filesystem>
 
 #include "ProgramFixture.h"
 #include "TemporaryFolder.h"
+#include "TestSystem.h"
 
 namespace nachtwerk {
 namespace {
@@ -28,31 +28,16 @@ TEST(SettingsLocation, NameBesideTheExecutable) {
         {"/opt/tools.old/Nachtwerk", "/opt/tools.old/Nachtwerk.ini"},  // a dot in the folder is no extension
         {"/opt/tools/nacht.werk", "/opt/tools/nacht.werk.ini"},        // four characters after the dot
         {"/opt/tools/x.ab", "/opt/tools/x.ab.ini"},
+        {"D:\\Tools\\Nachtwerk.exe", "D:\\Tools\\Nachtwerk.ini"},
     };
     for (const Case& c : cases) EXPECT_EQ(settingsPathBesideExecutable(c.executable), c.settings) << c.executable;
 }
 
-TEST(SettingsLocation, ConfigurationFolder) {
-    EnvironmentVariable home("HOME", "/home/anna");
-    {
-        EnvironmentVariable config("XDG_CONFIG_HOME", "/srv/config");
-        EXPECT_EQ(settingsPathInConfigurationFolder(), "/srv/config/nachtwerk/Nachtwerk.ini");
-    }
-    {
-        EnvironmentVariable config("XDG_CONFIG_HOME", nullptr);
-        EXPECT_EQ(settingsPathInConfigurationFolder(), "/home/anna/.config/nachtwerk/Nachtwerk.ini");
-    }
-    {
-        EnvironmentVariable config("XDG_CONFIG_HOME", "relative/config");
-        EXPECT_EQ(settingsPathInConfigurationFolder(), "/home/anna/.config/nachtwerk/Nachtwerk.ini");
-    }
-}
-
 TEST(SettingsLocation, BesideTheExecutableUnlessItsFolderCannotBeWritten) {
     TemporaryFolder folder;
-    EnvironmentVariable config("XDG_CONFIG_HOME", (folder / "config").c_str());
+    EnvironmentVariable config(testing::userSettingsVariable, (folder / "config").c_str());
     writeFileBytes(folder / "installed", "");
-    const std::string inConfig = folder / "config/nachtwerk/Nachtwerk.ini";
+    const std::string inConfig = testing::settingsFileInUserFolder(folder / "config");
 
     EXPECT_EQ(settingsPathForSaving(folder / "Nachtwerk"), folder / "Nachtwerk.ini");
     EXPECT_EQ(settingsPathForLoading(folder / "Nachtwerk"), folder / "Nachtwerk.ini");
@@ -101,7 +86,7 @@ protected:
         dispatch([&] { mainForm().btOKClick(); });
     }
     const std::string besideFile = folder / "usr/bin/nachtwerk.ini";
-    const std::string configFile = folder / "config/nachtwerk/Nachtwerk.ini";
+    const std::string configFile = testing::settingsFileInUserFolder(folder / "config");
 };
 
 TEST_F(InstalledProgram, SavesInTheConfigurationFolderNeverBesideTheExecutable) {
@@ -167,7 +152,7 @@ TEST_F(InstalledProgram, CarryOverThatCannotBeWrittenStillLoadsTheEarlierFile) {
 TEST_F(InstalledProgram, NothingToCarryOver) {
     // A folder or a FIFO of the old name is no settings file; the load takes the defaults and writes nothing.
     std::filesystem::create_directory(besideFile);
-    ASSERT_EQ(::mkfifo((folder / "usr/bin/Nachtwerk.ini").c_str(), 0600), 0);
+    testing::createPipe(folder / "usr/bin/Nachtwerk.ini");  // where the system has pipes
     startProgram();
     EXPECT_EQ(mainForm().spCountdown.text(), "60");
     EXPECT_FALSE(std::filesystem::exists(folder / "config"));

@@ -1,10 +1,12 @@
 #pragma once
 
-#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <random>
 #include <string>
+
+#include "TestSystem.h"
 
 namespace nachtwerk::testing {
 
@@ -12,9 +14,10 @@ namespace nachtwerk::testing {
 class TemporaryFolder {
 public:
     TemporaryFolder() {
-        std::string pattern = (std::filesystem::temp_directory_path() / "nachtwerk-test-XXXXXX").string();
-        if (::mkdtemp(pattern.data()) == nullptr) std::abort();
-        path_ = pattern;
+        std::random_device randomness;
+        do {
+            path_ = std::filesystem::temp_directory_path() / ("nachtwerk-test-" + std::to_string(randomness()));
+        } while (!std::filesystem::create_directory(path_));
     }
     ~TemporaryFolder() {
         std::error_code ignored;
@@ -24,19 +27,22 @@ public:
     TemporaryFolder& operator=(const TemporaryFolder&) = delete;
 
     const std::filesystem::path& path() const { return path_; }
-    std::string operator/(const std::string& name) const { return (path_ / name).string(); }
+    // Paths are UTF-8 texts, as in the program.
+    std::string operator/(const std::string& name) const {
+        return (path_ / std::filesystem::u8path(name)).u8string();
+    }
 
 private:
     std::filesystem::path path_;
 };
 
 inline std::string fileBytes(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
+    std::ifstream in(std::filesystem::u8path(path), std::ios::binary);
     return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
 }
 
 inline void writeFileBytes(const std::string& path, const std::string& bytes) {
-    std::ofstream out(path, std::ios::binary | std::ios::trunc);
+    std::ofstream out(std::filesystem::u8path(path), std::ios::binary | std::ios::trunc);
     out << bytes;
 }
 
@@ -48,20 +54,13 @@ public:
             old_ = old;
             hadOld_ = true;
         }
-        set(value);
+        setEnvironmentVariable(name_, value);
     }
-    ~EnvironmentVariable() { set(hadOld_ ? old_.c_str() : nullptr); }
+    ~EnvironmentVariable() { setEnvironmentVariable(name_, hadOld_ ? old_.c_str() : nullptr); }
     EnvironmentVariable(const EnvironmentVariable&) = delete;
     EnvironmentVariable& operator=(const EnvironmentVariable&) = delete;
 
 private:
-    void set(const char* value) {
-        if (value == nullptr) {
-            ::unsetenv(name_.c_str());
-        } else {
-            ::setenv(name_.c_str(), value, 1);
-        }
-    }
     std::string name_;
     std::string old_;
     bool hadOld_ = false;
