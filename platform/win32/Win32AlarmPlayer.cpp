@@ -1,0 +1,22 @@
+#include "Win32AlarmPlayer.h"
+
+#include <mmsystem.h>
+
+#include "WideText.h"
+
+namespace nachtwerk {
+
+Win32SoundCalls systemSoundCalls() {
+    return Win32SoundCalls{[](const wchar_t* sound, HMODULE module, DWORD flags) {
+        return PlaySoundW(sound, module, flags);
+    }};
+}
+
+Win32AlarmPlayer::Win32AlarmPlayer(Win32SoundCalls calls) : calls_(std::move(calls)) {}
+
+void Win32AlarmPlayer::play(const std::string& fileName) {
+    // Whatever the system makes of the file, the alarm reports nothing.
+    calls_.playSound(wideFromUtf8(fileName).c_str(), nullptr, SND_ASYNC | SND_NODEFAULT | SND_NOWAIT | SND_FILENAME);
+}
+
+}  // namespace nachtwerk

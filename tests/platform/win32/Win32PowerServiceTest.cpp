@@ -1,0 +1,245 @@
+#include "Win32PowerService.h"
+
+#include <gtest/gtest.h>
+
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "SystemMessage.h"
+
+namespace nachtwerk {
+namespace {
+
+// Handles the fake system hands out, told apart in the log.
+const HANDLE processHandle = reinterpret_cast<HANDLE>(0x100);
+const HANDLE tokenHandle = reinterpret_cast<HANDLE>(0x200);
+const DWORD ownProcessId = 4242;
+const LUID shutdownLuid{19, 0};
+
+std::string handleName(HANDLE handle) {
+    return handle == processHandle ? "process" : handle == tokenHandle ? "token" : "other";
+}
+
+std::string narrow(const wchar_t* text) { return text == nullptr ? "null" : std::string(text, text + wcslen(text)); }
+
+// A system that records every call with its arguments and does nothing. Each
+// step can be made to fail with an error code.
+class RecordedSystem {
+public:
+    RecordedSystem() {
+        calls.getCurrentProcessId = [this] {
+            log.push_back("GetCurrentProcessId()");
+            return ownProcessId;
+        };
+        calls.openProcess = [this](DWORD access, BOOL inherit, DWORD id) {
+            log.push_back("OpenProcess(" + hex(access) + ", " + std::to_string(inherit) + ", " + std::to_string(id) + ")");
+            return processHandle;
+        };
+        calls.openProcessToken = [this](HANDLE process, DWORD access, HANDLE* token) {
+            log.push_back("OpenProcessToken(" + handleName(process) + ", " + hex(access) + ")");
+            *token = tokenHandle;
+            return succeeds("OpenProcessToken");
+        };
+        calls.lookupPrivilegeValue = [this](const wchar_t* system, const wchar_t* name, LUID* luid) {
+            log.push_back("LookupPrivilegeValue(\"" + narrow(system) + "\", \"" + narrow(name) + "\")");
+            *luid = shutdownLuid;
+            return succeeds("LookupPrivilegeValue");
+        };
+        calls.adjustTokenPrivileges = [this](HANDLE token, BOOL disableAll, TOKEN_PRIVILEGES* state, DWORD length,
+                                             TOKEN_PRIVILEGES* previous, DWORD* returned) {
+            std::string privileges;
+            for (DWORD i = 0; i < state->PrivilegeCount; ++i) {
+                const LUID_AND_ATTRIBUTES& p = state->Privileges[i];
+                privileges += "{" + std::to_string(p.Luid.LowPart) + ":" + std::to_string(p.Luid.HighPart) + ", " +
+                              std::to_string(p.Attributes) + "}";
+            }
+            log.push_back("AdjustTokenPrivileges(" + handleName(token) + ", " + std::to_string(disableAll) + ", " +
+                          privileges + ", " + std::to_string(length) + ", " + (previous ? "buffer" : "null") + ", " +
+                          (returned ? "length" : "null") + ")");
+            lastError = notHeld ? ERROR_NOT_ALL_ASSIGNED : ERROR_SUCCESS;
+            return succeeds("AdjustTokenPrivileges");
+        };
+        calls.closeHandle = [this](HANDLE handle) {
+            log.push_back("CloseHandle(" + handleName(handle) + ")");
+            return TRUE;
+        };
+        calls.exitWindowsEx = [this](UINT flags, DWORD reason) {
+            log.push_back("ExitWindowsEx(" + std::to_string(flags) + ", " + std::to_string(reason) + ")");
+            return succeeds("request");
+        };
+        calls.setSystemPowerState = [this](BOOL suspend, BOOL force) {
+            log.push_back("SetSystemPowerState(" + std::to_string(suspend) + ", " + std::to_string(force) + ")");
+            return succeeds("request");
+        };
+        calls.isPwrSuspendAllowed = [this] { return static_cast<BOOLEAN>(suspendAllowed); };
+        calls.isPwrHibernateAllowed = [this] { return static_cast<BOOLEAN>(hibernateAllowed); };
+        calls.getLastError = [this] { return lastError; };
+        calls.describeError = [](DWORD error) { return "system message " + std::to_string(error); };
+    }
+
+    static std::string hex(DWORD value) {
+        char text[16];
+        std::snprintf(text, sizeof text, "0x%lX", static_cast<unsigned long>(value));
+        return text;
+    }
+
+    BOOL succeeds(const std::string& step) {
+        if (step != failingStep) return TRUE;
+        lastError = failingError;
+        return FALSE;
+    }
+
+    Win32PowerCalls calls;
+    std::vector<std::string> log;
+    std::string failingStep;  // "OpenProcessToken", "LookupPrivilegeValue", "AdjustTokenPrivileges", "request"
+    DWORD failingError = 0;
+    DWORD lastError = 0;
+    bool notHeld = false;
+    bool suspendAllowed = true;
+    bool hibernateAllowed = true;
+};
+
+const std::vector<std::string> privilegeSteps = {
+    "GetCurrentProcessId()",
+    "OpenProcess(0x1F0FFF, 1, 4242)",
+    "OpenProcessToken(process, 0x28)",
+    "CloseHandle(process)",
+    "LookupPrivilegeValue(\"\", \"SeShutdownPrivilege\")",
+    "AdjustTokenPrivileges(token, 0, {19:0, 2}, 16, buffer, length)",
+    "CloseHandle(token)",
+};
+
+std::vector<std::string> stepsThen(const std::string& request) {
+    std::vector<std::string> all = privilegeSteps;
+    all.push_back(request);
+    return all;
+}
+
+std::optional<PowerOutcome> requestOnce(RecordedSystem& system, PowerAction action) {
+    Win32PowerService service(system.calls);
+    std::optional<PowerOutcome> outcome;
+    service.request(action, [&](const PowerOutcome& o) { outcome = o; });
+    return outcome;
+}
+
+TEST(Win32PowerService, EachRequestEnablesThePrivilegeAnewThenMakesItsCall) {
+    struct Case {
+        PowerAction action;
+        const char* call;
+    };
+    const Case cases[] = {
+        {PowerAction::PowerOff, "ExitWindowsEx(12, 0)"},  // EWX_POWEROFF | EWX_FORCE
+        {PowerAction::Suspend, "SetSystemPowerState(1, 1)"},
+        {PowerAction::Hibernate, "SetSystemPowerState(0, 1)"},
+    };
+    for (const Case& c : cases) {
+        RecordedSystem system;
+        Win32PowerService service(system.calls);
+        std::vector<PowerOutcome> outcomes;
+        service.request(c.action, [&](const PowerOutcome& o) { outcomes.push_back(o); });
+        service.request(c.action, [&](const PowerOutcome& o) { outcomes.push_back(o); });
+
+        const std::vector<std::string> once = stepsThen(c.call);
+        std::vector<std::string> twice = once;
+        twice.insert(twice.end(), once.begin(), once.end());
+        EXPECT_EQ(system.log, twice) << c.call;
+        ASSERT_EQ(outcomes.size(), 2u);
+        EXPECT_FALSE(outcomes[0].failed);
+        EXPECT_FALSE(outcomes[1].failed);
+    }
+}
+
+TEST(Win32PowerService, AFailedPrivilegeStepMakesNoRequestAndToldWhy) {
+    struct Case {
+        const char* failingStep;
+        std::size_t stepsMade;  // of privilegeSteps
+        std::vector<std::string> closing;
+    };
+    const Case cases[] = {
+        {"OpenProcessToken", 4, {}},  // the process handle is closed whether it succeeded or not
+        {"LookupPrivilegeValue", 5, {"CloseHandle(token)"}},
+        {"AdjustTokenPrivileges", 6, {"CloseHandle(token)"}},
+    };
+    for (const Case& c : cases) {
+        for (PowerAction action : {PowerAction::PowerOff, PowerAction::Suspend, PowerAction::Hibernate}) {
+            RecordedSystem system;
+            system.failingStep = c.failingStep;
+            system.failingError = ERROR_ACCESS_DENIED;
+            const std::optional<PowerOutcome> outcome = requestOnce(system, action);
+
+            std::vector<std::string> expected(privilegeSteps.begin(), privilegeSteps.begin() + c.stepsMade);
+            expected.insert(expected.end(), c.closing.begin(), c.closing.end());
+            EXPECT_EQ(system.log, expected) << c.failingStep;
+            ASSERT_TRUE(outcome.has_value());
+            EXPECT_TRUE(outcome->failed);
+            EXPECT_EQ(outcome->reason, "system message 5");
+        }
+    }
+}
+
+TEST(Win32PowerService, ARefusedRequestIsAFailureWithTheSystemsMessage) {
+    for (PowerAction action : {PowerAction::PowerOff, PowerAction::Suspend, PowerAction::Hibernate}) {
+        RecordedSystem system;
+        system.failingStep = "request";
+        system.failingError = ERROR_PRIVILEGE_NOT_HELD;
+        const std::optional<PowerOutcome> outcome = requestOnce(system, action);
+        ASSERT_TRUE(outcome.has_value());
+        EXPECT_TRUE(outcome->failed);
+        EXPECT_EQ(outcome->reason, "system message 1314");
+    }
+}
+
+TEST(Win32PowerService, AnAccountWithoutTheRightStillAsksTheSystem) {
+    // Enabling succeeds without the right; the system then refuses the request itself.
+    RecordedSystem system;
+    system.notHeld = true;
+    requestOnce(system, PowerAction::PowerOff);
+    EXPECT_EQ(system.log, stepsThen("ExitWindowsEx(12, 0)"));
+}
+
+TEST(Win32PowerService, CheckTellsWhatTheSystemAllows) {
+    struct Case {
+        const char* name;
+        PowerAction action;
+        bool suspendAllowed, hibernateAllowed, notHeld;
+        const char* failingStep;
+        PowerAvailability expected;
+    };
+    const Case cases[] = {
+        {"standby allowed", PowerAction::Suspend, true, false, false, "", PowerAvailability::Yes},
+        {"standby not", PowerAction::Suspend, false, true, false, "", PowerAvailability::NotAvailable},
+        {"hibernation allowed", PowerAction::Hibernate, false, true, false, "", PowerAvailability::Yes},
+        {"hibernation not", PowerAction::Hibernate, true, false, false, "", PowerAvailability::NotAvailable},
+        {"power off", PowerAction::PowerOff, false, false, false, "", PowerAvailability::Yes},
+        {"power off without the right", PowerAction::PowerOff, true, true, true, "", PowerAvailability::NotPermitted},
+        {"power off, no token", PowerAction::PowerOff, true, true, false, "OpenProcessToken", PowerAvailability::Unknown},
+    };
+    for (const Case& c : cases) {
+        RecordedSystem system;
+        system.suspendAllowed = c.suspendAllowed;
+        system.hibernateAllowed = c.hibernateAllowed;
+        system.notHeld = c.notHeld;
+        system.failingStep = c.failingStep;
+        Win32PowerService service(system.calls);
+        std::optional<PowerAvailability> answer;
+        service.check(c.action, [&](PowerAvailability a) { answer = a; });
+        EXPECT_EQ(answer, c.expected) << c.name;
+        // A check never makes a request.
+        for (const std::string& call : system.log) {
+            EXPECT_EQ(call.find("ExitWindowsEx"), std::string::npos) << c.name;
+            EXPECT_EQ(call.find("SetSystemPowerState"), std::string::npos) << c.name;
+        }
+    }
+}
+
+TEST(SystemMessage, IsTheSystemsTextWithoutItsLineEnd) {
+    const std::string denied = systemMessage(ERROR_ACCESS_DENIED);
+    ASSERT_FALSE(denied.empty());
+    EXPECT_NE(denied.back(), '\n');
+    EXPECT_NE(denied.back(), '\r');
+    EXPECT_EQ(systemMessage(0x2FFFFFFF), "");
+}
+
+}  // namespace
+}  // namespace nachtwerk
