@@ -51,7 +51,7 @@ lists_its_tests() {
 
 run_tests() {
     local preset=$1 emulator=$2 program
-    for program in "$root/build-$preset"/tests/*/*.exe; do
+    for program in $(find "$root/build-$preset/tests" -name '*.exe' | sort); do
         if ! lists_its_tests "$emulator" "$program"; then
             echo "$preset: $(basename "$program") gave no output under $emulator" >&2
             return 1
@@ -64,7 +64,7 @@ build windows-x64
 run_tests windows-x64 wine64
 
 build windows-i686
-any_i686=$(ls "$root"/build-windows-i686/tests/*/*.exe | head -n 1)
+any_i686=$(find "$root/build-windows-i686/tests" -name '*.exe' | head -n 1)
 if lists_its_tests wine "$any_i686"; then
     run_tests windows-i686 wine
 else

@@ -1,7 +1,9 @@
 #!/usr/bin/env bash
 # Installs what is missing, builds, and runs the whole test suite twice:
 # once as built for use, once under AddressSanitizer, LeakSanitizer and
-# UndefinedBehaviorSanitizer. Set NACHTWERK_SKIP_SANITIZERS=1 for a quick run.
+# UndefinedBehaviorSanitizer, then the Windows builds under wine
+# (scripts/test-windows.sh). Set NACHTWERK_SKIP_SANITIZERS=1 or
+# NACHTWERK_SKIP_WINDOWS=1 for a quicker run.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 "$root/scripts/install-deps.sh"
@@ -20,4 +22,7 @@ if [ "${NACHTWERK_SKIP_SANITIZERS:-0}" != 1 ]; then
   export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
   export LSAN_OPTIONS="suppressions=$root/tests/sanitizer/lsan.supp:print_suppressions=0"
   run_suite sanitize build-sanitize
+fi
+if [ "${NACHTWERK_SKIP_WINDOWS:-0}" != 1 ]; then
+  "$root/scripts/test-windows.sh"
 fi
