@@ -69,7 +69,15 @@ Win32PowerService::Privilege Win32PowerService::enableShutdownPrivilege(DWORD& e
     return notHeld ? Privilege::NotHeld : Privilege::Enabled;
 }
 
-PowerOutcome Win32PowerService::failure(DWORD error) const { return PowerOutcome{true, calls_.describeError(error)}; }
+PowerOutcome Win32PowerService::failure(DWORD error) const {
+    PowerOutcome outcome;
+    outcome.failed = true;
+    outcome.failure = error == ERROR_PRIVILEGE_NOT_HELD || error == ERROR_ACCESS_DENIED ? PowerFailure::NotPermitted
+                      : error == ERROR_NOT_SUPPORTED                                    ? PowerFailure::NotAvailable
+                                                                                        : PowerFailure::Refused;
+    outcome.reason = calls_.describeError(error);
+    return outcome;
+}
 
 void Win32PowerService::check(PowerAction action, std::function<void(PowerAvailability)> answer) {
     switch (action) {

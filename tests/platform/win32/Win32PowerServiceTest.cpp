@@ -179,14 +179,27 @@ TEST(Win32PowerService, AFailedPrivilegeStepMakesNoRequestAndToldWhy) {
 }
 
 TEST(Win32PowerService, ARefusedRequestIsAFailureWithTheSystemsMessage) {
-    for (PowerAction action : {PowerAction::PowerOff, PowerAction::Suspend, PowerAction::Hibernate}) {
-        RecordedSystem system;
-        system.failingStep = "request";
-        system.failingError = ERROR_PRIVILEGE_NOT_HELD;
-        const std::optional<PowerOutcome> outcome = requestOnce(system, action);
-        ASSERT_TRUE(outcome.has_value());
-        EXPECT_TRUE(outcome->failed);
-        EXPECT_EQ(outcome->reason, "system message 1314");
+    struct Case {
+        DWORD error;
+        PowerFailure failure;
+    };
+    const Case cases[] = {
+        {ERROR_PRIVILEGE_NOT_HELD, PowerFailure::NotPermitted},
+        {ERROR_ACCESS_DENIED, PowerFailure::NotPermitted},
+        {ERROR_NOT_SUPPORTED, PowerFailure::NotAvailable},
+        {ERROR_GEN_FAILURE, PowerFailure::Refused},
+    };
+    for (const Case& c : cases) {
+        for (PowerAction action : {PowerAction::PowerOff, PowerAction::Suspend, PowerAction::Hibernate}) {
+            RecordedSystem system;
+            system.failingStep = "request";
+            system.failingError = c.error;
+            const std::optional<PowerOutcome> outcome = requestOnce(system, action);
+            ASSERT_TRUE(outcome.has_value());
+            EXPECT_TRUE(outcome->failed);
+            EXPECT_EQ(outcome->failure, c.failure) << c.error;
+            EXPECT_EQ(outcome->reason, "system message " + std::to_string(c.error));
+        }
     }
 }
 
