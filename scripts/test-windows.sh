@@ -30,7 +30,10 @@ export TZ=Europe/Berlin
 
 # wineserver and the services it starts would inherit ctest's pipes and hold
 # finished tests open: the prefix is started before and ended after the tests.
-[ -f "$WINEPREFIX/system.reg" ] || wineboot -i > /dev/null 2>&1
+if [ ! -f "$WINEPREFIX/system.reg" ]; then
+    wineboot -i > /dev/null 2>&1
+    wineserver -w   # the server that made the prefix ends, so that the next one stays
+fi
 wineserver -p 2> /dev/null || true   # already running for this prefix: fine
 wine64 cmd /c exit > /dev/null 2>&1
 trap 'wineserver -k || true' EXIT
