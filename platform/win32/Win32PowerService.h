@@ -5,7 +5,7 @@
 #include <functional>
 #include <string>
 
-#include "PowerServiceShape.h"
+#include "PowerService.h"
 
 namespace nachtwerk {
 
@@ -37,14 +37,14 @@ Win32PowerCalls systemPowerCalls();
 // process's shutdown privilege anew. A refused request is told with the
 // system's own message. Standby and hibernation return when the machine
 // has woken up again, as SetSystemPowerState does.
-class Win32PowerService {
+class Win32PowerService : public PowerService {
 public:
     explicit Win32PowerService(Win32PowerCalls calls = systemPowerCalls());
 
     // Standby and hibernation as the system allows them now; power off as the
     // account's right to shut the machine down allows it.
-    void check(PowerAction action, std::function<void(PowerAvailability)> answer);
-    void request(PowerAction action, std::function<void(const PowerOutcome&)> outcome);
+    void check(PowerAction action, std::function<void(PowerAvailability)> answer) override;
+    void request(PowerAction action, std::function<void(const PowerOutcome&)> outcome) override;
 
 private:
     enum class Privilege { Enabled, NotHeld, Failed };

@@ -6,99 +6,13 @@
 #include <string>
 #include <vector>
 
+#include "RecordedPowerSystem.h"
 #include "SystemMessage.h"
 
 namespace nachtwerk {
 namespace {
 
-// Handles the fake system hands out, told apart in the log.
-const HANDLE processHandle = reinterpret_cast<HANDLE>(0x100);
-const HANDLE tokenHandle = reinterpret_cast<HANDLE>(0x200);
-const DWORD ownProcessId = 4242;
-const LUID shutdownLuid{19, 0};
-
-std::string handleName(HANDLE handle) {
-    return handle == processHandle ? "process" : handle == tokenHandle ? "token" : "other";
-}
-
-std::string narrow(const wchar_t* text) { return text == nullptr ? "null" : std::string(text, text + wcslen(text)); }
-
-// A system that records every call with its arguments and does nothing. Each
-// step can be made to fail with an error code.
-class RecordedSystem {
-public:
-    RecordedSystem() {
-        calls.getCurrentProcessId = [this] {
-            log.push_back("GetCurrentProcessId()");
-            return ownProcessId;
-        };
-        calls.openProcess = [this](DWORD access, BOOL inherit, DWORD id) {
-            log.push_back("OpenProcess(" + hex(access) + ", " + std::to_string(inherit) + ", " + std::to_string(id) + ")");
-            return processHandle;
-        };
-        calls.openProcessToken = [this](HANDLE process, DWORD access, HANDLE* token) {
-            log.push_back("OpenProcessToken(" + handleName(process) + ", " + hex(access) + ")");
-            *token = tokenHandle;
-            return succeeds("OpenProcessToken");
-        };
-        calls.lookupPrivilegeValue = [this](const wchar_t* system, const wchar_t* name, LUID* luid) {
-            log.push_back("LookupPrivilegeValue(\"" + narrow(system) + "\", \"" + narrow(name) + "\")");
-            *luid = shutdownLuid;
-            return succeeds("LookupPrivilegeValue");
-        };
-        calls.adjustTokenPrivileges = [this](HANDLE token, BOOL disableAll, TOKEN_PRIVILEGES* state, DWORD length,
-                                             TOKEN_PRIVILEGES* previous, DWORD* returned) {
-            std::string privileges;
-            for (DWORD i = 0; i < state->PrivilegeCount; ++i) {
-                const LUID_AND_ATTRIBUTES& p = state->Privileges[i];
-                privileges += "{" + std::to_string(p.Luid.LowPart) + ":" + std::to_string(p.Luid.HighPart) + ", " +
-                              std::to_string(p.Attributes) + "}";
-            }
-            log.push_back("AdjustTokenPrivileges(" + handleName(token) + ", " + std::to_string(disableAll) + ", " +
-                          privileges + ", " + std::to_string(length) + ", " + (previous ? "buffer" : "null") + ", " +
-                          (returned ? "length" : "null") + ")");
-            lastError = notHeld ? ERROR_NOT_ALL_ASSIGNED : ERROR_SUCCESS;
-            return succeeds("AdjustTokenPrivileges");
-        };
-        calls.closeHandle = [this](HANDLE handle) {
-            log.push_back("CloseHandle(" + handleName(handle) + ")");
-            return TRUE;
-        };
-        calls.exitWindowsEx = [this](UINT flags, DWORD reason) {
-            log.push_back("ExitWindowsEx(" + std::to_string(flags) + ", " + std::to_string(reason) + ")");
-            return succeeds("request");
-        };
-        calls.setSystemPowerState = [this](BOOL suspend, BOOL force) {
-            log.push_back("SetSystemPowerState(" + std::to_string(suspend) + ", " + std::to_string(force) + ")");
-            return succeeds("request");
-        };
-        calls.isPwrSuspendAllowed = [this] { return static_cast<BOOLEAN>(suspendAllowed); };
-        calls.isPwrHibernateAllowed = [this] { return static_cast<BOOLEAN>(hibernateAllowed); };
-        calls.getLastError = [this] { return lastError; };
-        calls.describeError = [](DWORD error) { return "system message " + std::to_string(error); };
-    }
-
-    static std::string hex(DWORD value) {
-        char text[16];
-        std::snprintf(text, sizeof text, "0x%lX", static_cast<unsigned long>(value));
-        return text;
-    }
-
-    BOOL succeeds(const std::string& step) {
-        if (step != failingStep) return TRUE;
-        lastError = failingError;
-        return FALSE;
-    }
-
-    Win32PowerCalls calls;
-    std::vector<std::string> log;
-    std::string failingStep;  // "OpenProcessToken", "LookupPrivilegeValue", "AdjustTokenPrivileges", "request"
-    DWORD failingError = 0;
-    DWORD lastError = 0;
-    bool notHeld = false;
-    bool suspendAllowed = true;
-    bool hibernateAllowed = true;
-};
+using testing::RecordedPowerSystem;
 
 const std::vector<std::string> privilegeSteps = {
     "GetCurrentProcessId()",
@@ -116,7 +30,7 @@ std::vector<std::string> stepsThen(const std::string& request) {
     return all;
 }
 
-std::optional<PowerOutcome> requestOnce(RecordedSystem& system, PowerAction action) {
+std::optional<PowerOutcome> requestOnce(RecordedPowerSystem& system, PowerAction action) {
     Win32PowerService service(system.calls);
     std::optional<PowerOutcome> outcome;
     service.request(action, [&](const PowerOutcome& o) { outcome = o; });
@@ -134,7 +48,7 @@ TEST(Win32PowerService, EachRequestEnablesThePrivilegeAnewThenMakesItsCall) {
         {PowerAction::Hibernate, "SetSystemPowerState(0, 1)"},
     };
     for (const Case& c : cases) {
-        RecordedSystem system;
+        RecordedPowerSystem system;
         Win32PowerService service(system.calls);
         std::vector<PowerOutcome> outcomes;
         service.request(c.action, [&](const PowerOutcome& o) { outcomes.push_back(o); });
@@ -163,7 +77,7 @@ TEST(Win32PowerService, AFailedPrivilegeStepMakesNoRequestAndToldWhy) {
     };
     for (const Case& c : cases) {
         for (PowerAction action : {PowerAction::PowerOff, PowerAction::Suspend, PowerAction::Hibernate}) {
-            RecordedSystem system;
+            RecordedPowerSystem system;
             system.failingStep = c.failingStep;
             system.failingError = ERROR_ACCESS_DENIED;
             const std::optional<PowerOutcome> outcome = requestOnce(system, action);
@@ -191,7 +105,7 @@ TEST(Win32PowerService, ARefusedRequestIsAFailureWithTheSystemsMessage) {
     };
     for (const Case& c : cases) {
         for (PowerAction action : {PowerAction::PowerOff, PowerAction::Suspend, PowerAction::Hibernate}) {
-            RecordedSystem system;
+            RecordedPowerSystem system;
             system.failingStep = "request";
             system.failingError = c.error;
             const std::optional<PowerOutcome> outcome = requestOnce(system, action);
@@ -205,7 +119,7 @@ TEST(Win32PowerService, ARefusedRequestIsAFailureWithTheSystemsMessage) {
 
 TEST(Win32PowerService, AnAccountWithoutTheRightStillAsksTheSystem) {
     // Enabling succeeds without the right; the system then refuses the request itself.
-    RecordedSystem system;
+    RecordedPowerSystem system;
     system.notHeld = true;
     requestOnce(system, PowerAction::PowerOff);
     EXPECT_EQ(system.log, stepsThen("ExitWindowsEx(12, 0)"));
@@ -229,7 +143,7 @@ TEST(Win32PowerService, CheckTellsWhatTheSystemAllows) {
         {"power off, no token", PowerAction::PowerOff, true, true, false, "OpenProcessToken", PowerAvailability::Unknown},
     };
     for (const Case& c : cases) {
-        RecordedSystem system;
+        RecordedPowerSystem system;
         system.suspendAllowed = c.suspendAllowed;
         system.hibernateAllowed = c.hibernateAllowed;
         system.notHeld = c.notHeld;
