@@ -1,0 +1,25 @@
+#include "GdiObjects.h"
+
+#include "Dpi.h"
+
+namespace nachtwerk {
+
+OwnedFont createFont(const FontSpec& spec, UINT dpi) {
+    LOGFONTW font{};
+    // A negative height is the character height without the internal leading.
+    font.lfHeight = spec.pixelHeight != 0 ? -scaled(spec.pixelHeight, dpi)
+                                          : -MulDiv(spec.points, static_cast<int>(dpi), 72);
+    font.lfWeight = spec.bold ? FW_BOLD : FW_NORMAL;
+    font.lfUnderline = spec.underline ? TRUE : FALSE;
+    font.lfCharSet = DEFAULT_CHARSET;
+    font.lfQuality = CLEARTYPE_QUALITY;
+    lstrcpynW(font.lfFaceName, spec.face, LF_FACESIZE);
+    return OwnedFont(CreateFontIndirectW(&font));
+}
+
+OwnedIcon loadIcon(int resourceId, int size) {
+    return OwnedIcon(static_cast<HICON>(
+        LoadImageW(GetModuleHandleW(nullptr), MAKEINTRESOURCEW(resourceId), IMAGE_ICON, size, size, LR_DEFAULTCOLOR)));
+}
+
+}  // namespace nachtwerk

@@ -1,0 +1,156 @@
+#include "TrayIconView.h"
+
+#include <shellapi.h>
+
+#include "Dpi.h"
+#include "ResourceIds.h"
+#include "WideText.h"
+
+namespace nachtwerk {
+
+namespace {
+
+constexpr UINT iconId = 1;
+constexpr UINT callbackMessage = WM_APP + 1;
+constexpr int pictureCount = 15;
+
+enum MenuItem : UINT { Open = 1, Start, Stop, Quit };
+
+}  // namespace
+
+TrayIconView::TrayIconView(Nachtwerk& program, CoreEvents& events)
+    : program_(program), events_(events), taskbarCreated_(RegisterWindowMessageW(L"TaskbarCreated")) {
+    // A hidden top-level window: a message-only one would not hear the broadcast.
+    create(L"NachtwerkTrayIcon", WS_EX_TOOLWINDOW, WS_POPUP, L"Nachtwerk", nullptr, nullptr);
+    loadPictures();
+    const TrayIcon& state = program_.MainForm.abfTrayIcon;
+    sentHintRevision_ = state.hintRevision();
+    sentImageRevision_ = state.imageRevision();
+    // The icon stays in the notification area until the program ends.
+    add();
+}
+
+TrayIconView::~TrayIconView() { remove(); }
+
+void TrayIconView::loadPictures() {
+    // The small icon size at the DPI of the primary monitor, where the task bar is.
+    const int size = smallIconSize(primaryMonitorDpi());
+    pictures_.clear();
+    for (int index = 0; index < pictureCount; ++index) pictures_.push_back(loadIcon(NACHTWERK_ICON_TRAY_FIRST + index, size));
+}
+
+void TrayIconView::send(DWORD operation) {
+    const TrayIcon& state = program_.MainForm.abfTrayIcon;
+    NOTIFYICONDATAW data{};
+    data.cbSize = sizeof data;
+    data.hWnd = hwnd();
+    data.uID = iconId;
+    data.uFlags = NIF_MESSAGE | NIF_ICON | NIF_TIP;
+    data.uCallbackMessage = callbackMessage;
+    const int index = state.imageIndex();
+    data.hIcon = index >= 0 && index < pictureCount ? pictures_[static_cast<std::size_t>(index)].get() : nullptr;
+    lstrcpynW(data.szTip, wideFromUtf8(state.hint()).c_str(), ARRAYSIZE(data.szTip));
+    const BOOL done = Shell_NotifyIconW(operation, &data);
+    if (operation == NIM_ADD) added_ = done != FALSE;
+}
+
+void TrayIconView::add() { send(NIM_ADD); }
+
+void TrayIconView::remove() {
+    if (removed_ || hwnd() == nullptr) return;
+    removed_ = true;
+    NOTIFYICONDATAW data{};
+    data.cbSize = sizeof data;
+    data.hWnd = hwnd();
+    data.uID = iconId;
+    Shell_NotifyIconW(NIM_DELETE, &data);
+}
+
+void TrayIconView::sync() {
+    if (removed_) return;
+    const TrayIcon& state = program_.MainForm.abfTrayIcon;
+    if (state.hintRevision() == sentHintRevision_ && state.imageRevision() == sentImageRevision_) return;
+    sentHintRevision_ = state.hintRevision();
+    sentImageRevision_ = state.imageRevision();
+    // A refused change is not retried: the next change or re-adding sends it again.
+    send(added_ ? NIM_MODIFY : NIM_ADD);
+}
+
+void TrayIconView::run(void (TMainForm::*handler)()) {
+    events_.run([this, handler] { (program_.MainForm.*handler)(); });
+}
+
+void TrayIconView::openMenu() {
+    HMENU menu = CreatePopupMenu();
+    // Plain entries: no default item, no shortcuts, no pictures, always enabled.
+    AppendMenuW(menu, MF_STRING, Open, L"\u00d6ffnen");
+    AppendMenuW(menu, MF_STRING, Start, L"Start");
+    AppendMenuW(menu, MF_STRING, Stop, L"Stop");
+    AppendMenuW(menu, MF_STRING, Quit, L"Beenden");
+    POINT cursor;
+    GetCursorPos(&cursor);
+    // The menu's owner must be the foreground window, or the menu stays open
+    // when the user clicks elsewhere; the null message lets it close at once.
+    SetForegroundWindow(hwnd());
+    const UINT chosen = static_cast<UINT>(TrackPopupMenu(menu, TPM_RETURNCMD | TPM_NONOTIFY | TPM_RIGHTBUTTON,
+                                                         cursor.x, cursor.y, 0, hwnd(), nullptr));
+    PostMessageW(hwnd(), WM_NULL, 0, 0);
+    DestroyMenu(menu);
+    // The item's handler runs after the menu has closed.
+    switch (chosen) {
+        case Open:
+            run(&TMainForm::ffnen1Click);
+            break;
+        case Start:
+            run(&TMainForm::btOKClick);
+            break;
+        case Stop:
+            run(&TMainForm::btStopClick);
+            break;
+        case Quit:
+            run(&TMainForm::startClick);
+            break;
+        default:
+            break;
+    }
+}
+
+LRESULT TrayIconView::onMessage(UINT message, WPARAM wParam, LPARAM lParam) {
+    if (message == callbackMessage) {
+        switch (LOWORD(lParam)) {
+            case WM_LBUTTONDOWN:
+                leftPressed_ = true;
+                break;
+            case WM_LBUTTONUP:
+                // Only a press on the icon and its release there make a click.
+                if (leftPressed_) run(&TMainForm::abfTrayIconClick);
+                leftPressed_ = false;
+                break;
+            case WM_LBUTTONDBLCLK:
+                // The double click's first click has shown the window; this shows it again.
+                run(&TMainForm::abfTrayIconClick);
+                break;
+            case WM_RBUTTONUP:
+                openMenu();
+                break;
+            default:
+                break;
+        }
+        return 0;
+    }
+    if (message == taskbarCreated_ && !removed_) {
+        // The task bar came back (Explorer restarted): the shell forgot the
+        // icon, which must be deleted before it can be added again.
+        NOTIFYICONDATAW data{};
+        data.cbSize = sizeof data;
+        data.hWnd = hwnd();
+        data.uID = iconId;
+        Shell_NotifyIconW(NIM_DELETE, &data);
+        loadPictures();
+        add();
+        return 0;
+    }
+    return defaultProcedure(message, wParam, lParam);
+}
+
+}  // namespace nachtwerk

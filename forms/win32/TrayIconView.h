@@ -1,0 +1,52 @@
+#pragma once
+
+#include <windows.h>
+
+#include <cstdint>
+#include <vector>
+
+#include "../CoreEvents.h"
+#include "GdiObjects.h"
+#include "Nachtwerk.h"
+#include "WindowBase.h"
+
+namespace nachtwerk {
+
+// The notification-area icon of the main window (Shell_NotifyIcon): shows the
+// core's tray tooltip and picture and passes clicks and the menu's items to
+// the core. Its messages come to a hidden window of its own, which also hears
+// the shell's "TaskbarCreated" when the task bar comes back.
+class TrayIconView : public WindowBase {
+public:
+    TrayIconView(Nachtwerk& program, CoreEvents& events);
+    ~TrayIconView() override;
+
+    // Sends the tooltip and the picture to the shell when the core changed them.
+    void sync();
+    // Takes the icon out of the notification area (the program ends).
+    void remove();
+    // Whether the shell took the icon.
+    bool added() const { return added_; }
+
+protected:
+    LRESULT onMessage(UINT message, WPARAM wParam, LPARAM lParam) override;
+
+private:
+    void loadPictures();
+    void add();
+    void send(DWORD operation);
+    void openMenu();
+    void run(void (TMainForm::*handler)());
+
+    Nachtwerk& program_;
+    CoreEvents& events_;
+    std::vector<OwnedIcon> pictures_;
+    UINT taskbarCreated_;
+    bool added_ = false;
+    bool removed_ = false;
+    bool leftPressed_ = false;
+    std::uint64_t sentHintRevision_ = 0;
+    std::uint64_t sentImageRevision_ = 0;
+};
+
+}  // namespace nachtwerk
