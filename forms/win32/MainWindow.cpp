@@ -83,7 +83,9 @@ Panel& MainWindow::addPanel(Panel::Frame frame, const wchar_t* caption, HBRUSH b
 }
 
 HWND MainWindow::addRadioButton(Panel& panel, RadioGroup& group, RadioButton& button, LayoutRect rect, bool first) {
-    HWND control = addControl(panel.hwnd(), L"BUTTON", L"", BS_RADIOBUTTON | (first ? WS_GROUP : 0), rect);
+    // The automatic kind: the arrow keys choose as they move, on Windows and under wine.
+    // The button's own check is overwritten by the core's choice at once.
+    HWND control = addControl(panel.hwnd(), L"BUTTON", L"", BS_AUTORADIOBUTTON | (first ? WS_GROUP : 0), rect);
     colours_.setBackground(control, panel.background());
     commands_[control] = [this, &group, &button](WORD code) {
         // A click, or the focus arriving by an arrow key, chooses the button.
