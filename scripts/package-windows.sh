@@ -1,0 +1,49 @@
+#!/usr/bin/env bash
+# Builds the Windows program for 64 and 32 bit (Release, stripped) and makes
+#   dist/Nachtwerk-3.0-win64.zip, dist/Nachtwerk-3.0-win32.zip   portable: the
+#       program and notify.wav in a folder Nachtwerk, settings beside them;
+#   dist/Nachtwerk-3.0-setup-win64.exe   an NSIS installer, per user into
+#       %LOCALAPPDATA%\Programs\Nachtwerk, with a Start-menu entry and an uninstaller.
+# Needs mingw-w64, nsis and zip (scripts/debian-packages-windows.txt).
+set -euo pipefail
+root=$(cd "$(dirname "$0")/.." && pwd)
+dist="$root/dist"
+version=3.0
+jobs=$(nproc)
+
+release_build() {
+    local triplet=$1 folder=$2
+    cmake -S "$root" -B "$folder" -G Ninja --toolchain "$root/cmake/mingw-$triplet.cmake" \
+          -DCMAKE_BUILD_TYPE=Release -DNACHTWERK_BUILD_GUI=OFF \
+          -DNACHTWERK_GOOGLETEST_SOURCE=/usr/src/googletest > /dev/null
+    cmake --build "$folder" --target nachtwerk_windows --parallel "$jobs"
+}
+
+# The program's folder of one architecture: the stripped program and its sound.
+stage() {
+    local triplet=$1 folder=$2 stage=$3
+    rm -rf "$stage"
+    mkdir -p "$stage/Nachtwerk"
+    "$triplet-w64-mingw32-strip" -o "$stage/Nachtwerk/Nachtwerk.exe" "$folder/app/win32/Nachtwerk.exe"
+    cp "$root/resources/notify.wav" "$stage/Nachtwerk/"
+    # The same bytes for the same sources: fixed times in the archive.
+    touch -d "2026-01-01 00:00:00 UTC" "$stage/Nachtwerk" "$stage/Nachtwerk/"*
+}
+
+portable_zip() {
+    local stage=$1 archive=$2
+    rm -f "$archive"
+    (cd "$stage" && TZ=UTC zip -q -X -r "$archive" Nachtwerk)
+}
+
+mkdir -p "$dist"
+work="$root/build-windows-package"
+release_build x86_64 "$root/build-windows-x64-release"
+release_build i686 "$root/build-windows-i686-release"
+stage x86_64 "$root/build-windows-x64-release" "$work/win64"
+stage i686 "$root/build-windows-i686-release" "$work/win32"
+portable_zip "$work/win64" "$dist/Nachtwerk-$version-win64.zip"
+portable_zip "$work/win32" "$dist/Nachtwerk-$version-win32.zip"
+(cd "$root/resources/win32" && makensis -V2 -DSOURCE="$work/win64/Nachtwerk" \
+    -DOUTFILE="$dist/Nachtwerk-$version-setup-win64.exe" Nachtwerk.nsi)
+ls -l "$dist"/Nachtwerk-$version-*
