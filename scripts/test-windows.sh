@@ -64,6 +64,8 @@ run_tests() {
 }
 
 build windows-x64
+# The packages first: the installer's test installs the one made here.
+"$root/scripts/package-windows.sh"
 run_tests windows-x64 wine64
 
 build windows-i686

@@ -1,0 +1,143 @@
+#!/usr/bin/python3
+"""End-to-end tests of the real Nachtwerk.exe under wine64 on a private desktop.
+
+Usage: program_test.py NACHTWERK.EXE [unittest arguments, e.g. ProgramTest.test_power_off_ends_the_prefix]
+"""
+import os
+import re
+import signal
+import sys
+import time
+import unittest
+
+from wine_session import WineSession, wait_for
+
+PROGRAM = None
+MAIN_WINDOW = "Nachtwerk 3.0"
+WARNING_WINDOW = "EndeForm"
+# The warning window, 382 x 240, centred on the 1024 x 768 screen of the session.
+WARNING_GEOMETRY = ((1024 - 382) // 2, (768 - 240) // 2, 382, 240)
+ABBRECHEN = (147 + 89 // 2, 200 + 25 // 2)
+# wine starts slowly on a loaded machine; the countdown itself takes 60 s.
+UNTIL_STARTED = 120
+UNTIL_WARNING = 120
+SOON = 30
+
+POWER_OFF_SETTINGS = ("[Modus]\nAusschalt-Modus=Ausschalten\n[Zeit]\nModus=Countdown\nStunde=7\nMinute=30\n"
+                      "Countdown=1\n[Optionen]\nSound=notify.wav\nProgramm=C:\\Programme\\J\u00fcrgen\\Wecker.exe\n")
+# What the save at arming leaves: the layout of the file it found, code page 1252, CR LF.
+SAVED_POWER_OFF_SETTINGS = re.compile(
+    rb"\[Modus\]\r\nAusschalt-Modus=Ausschalten\r\n\[Zeit\]\r\nModus=Countdown\r\nStunde=\d{1,2}\r\n"
+    rb"Minute=\d{1,2}\r\nCountdown=1\r\n\[Optionen\]\r\nSound=notify\.wav\r\n"
+    rb"Programm=C:\\Programme\\J\xfcrgen\\Wecker\.exe\r\n\Z")
+
+
+def write_settings(session, text):
+    with open(session.settings_file, "w", encoding="cp1252", newline="\r\n") as file:
+        file.write(text)
+
+
+def read_settings(session):
+    with open(session.settings_file, "rb") as file:
+        return file.read()
+
+
+class ProgramTest(unittest.TestCase):
+    def start(self, session):
+        session.start_program()
+        main_window = session.wait_for_window(MAIN_WINDOW, UNTIL_STARTED)
+        session.xdotool("windowactivate", "--sync", main_window)
+        wait_for(lambda: session.xdotool("getactivewindow") == str(main_window), SOON,
+                 "the main window to become active")
+        # The program puts the focus on its first control when it becomes active.
+        time.sleep(1)
+        return main_window
+
+    def wait_for_warning(self, session, armed_at):
+        warning = session.wait_for_window(WARNING_WINDOW, UNTIL_WARNING)
+        mapped_after = time.monotonic() - armed_at
+        self.assertGreater(mapped_after, 55, "the warning window came %.1f s after arming" % mapped_after)
+        self.assertEqual(session.geometry(warning), WARNING_GEOMETRY)
+        return warning
+
+    def test_countdown_armed_from_the_keyboard_and_cancelled_runs_no_action(self):
+        with WineSession(PROGRAM, "cancel") as session:
+            self.start(session)
+            # The last stop in the focus order is the chosen mode, "Zeit"; the
+            # arrow keys go on to the right through "tägl." to "Countdown" and
+            # choose it. Round to the first control, now the minutes field.
+            # The action is "Aus" already, the default of a missing settings file.
+            session.keys("shift+Tab", "Right", "Right", "Tab", "ctrl+a")
+            session.type_text("1")
+            time.sleep(0.5)
+            armed_at = time.monotonic()
+            session.keys("Return")
+            wait_for(lambda: not session.visible_windows(MAIN_WINDOW), SOON, "arming to hide the main window")
+            saved = read_settings(session).decode("cp1252")
+            for line in ("Ausschalt-Modus=Ausschalten\r\n", "Modus=Countdown\r\n", "Countdown=1\r\n"):
+                self.assertIn(line, saved)
+            # Changed behind the program's back: "Abbrechen" loads the file again.
+            write_settings(session, saved.replace("\r\n", "\n").replace("Countdown=1\n", "Countdown=7\n"))
+
+            warning = self.wait_for_warning(session, armed_at)
+            # The red seconds count down: the window's pixels change within the five seconds.
+            first = session.window_pixels(warning)
+            wait_for(lambda: session.window_pixels(warning) != first, 4, "the seconds to count down")
+            session.click(warning, *ABBRECHEN)
+            wait_for(lambda: not session.visible_windows(WARNING_WINDOW), SOON, "the warning window to close")
+
+            # Well past the end of the cancelled grace period: the prefix lives on.
+            time.sleep(7)
+            self.assertTrue(session.program_processes(), "the program ended although the warning was cancelled")
+            self.assertIsNone(session.program.poll())
+
+            # A second start hands over to the running program, which shows its main window, and ends.
+            second = session.start_program("second-start")
+            self.assertEqual(second.wait(UNTIL_STARTED), 0)
+            main_window = session.wait_for_window(MAIN_WINDOW, SOON)
+            # The program asks for the focus; openbox does not move it without user input.
+            session.xdotool("windowactivate", "--sync", main_window)
+            wait_for(lambda: session.xdotool("getactivewindow") == str(main_window), SOON,
+                     "the main window to become active")
+            time.sleep(1)
+            # Arming again saves what the cancel loaded.
+            session.keys("Return")
+            wait_for(lambda: b"Countdown=7\r\n" in read_settings(session), SOON,
+                     "the reloaded countdown minutes to be saved", interval=0.5)
+            wait_for(lambda: not session.visible_windows(MAIN_WINDOW), SOON, "arming to hide the main window")
+
+            # Closing the main window ends the program at once, armed as it is.
+            session.start_program("third-start").wait(UNTIL_STARTED)
+            main_window = session.wait_for_window(MAIN_WINDOW, SOON)
+            session.xdotool("windowactivate", "--sync", main_window)
+            session.keys("alt+F4")
+            self.assertEqual(session.program.wait(SOON), 0)
+            wait_for(lambda: not session.program_processes(), SOON, "the program to end")
+
+    def test_power_off_when_the_grace_period_ends_ends_the_prefix(self):
+        with WineSession(PROGRAM, "poweroff") as session:
+            write_settings(session, POWER_OFF_SETTINGS)
+            self.start(session)
+            # The minutes field has the focus; OK is the default button.
+            armed_at = time.monotonic()
+            session.keys("Return")
+            wait_for(lambda: not session.visible_windows(MAIN_WINDOW), SOON, "arming to hide the main window")
+            self.assertRegex(read_settings(session), SAVED_POWER_OFF_SETTINGS)
+
+            self.wait_for_warning(session, armed_at)
+            self.assertTrue(session.program_processes())
+            # ExitWindowsEx under wine ends every process of the prefix, and only those.
+            wait_for(lambda: not session.prefix_processes(), 60, "the prefix's processes to end",
+                     seen=session.prefix_processes, interval=0.5)
+            self.assertGreater(time.monotonic() - armed_at, 64, "the power-off came before the grace period ended")
+            self.assertIsNotNone(session.program.wait(SOON))
+            self.assertRegex(read_settings(session), SAVED_POWER_OFF_SETTINGS)
+
+
+if __name__ == "__main__":
+    if len(sys.argv) < 2 or not os.path.isfile(sys.argv[1]):
+        sys.exit(__doc__)
+    PROGRAM = sys.argv[1]
+    # A test stopped from outside still ends its prefix and desktop.
+    signal.signal(signal.SIGTERM, lambda *_: sys.exit("stopped"))
+    unittest.main(argv=[sys.argv[0]] + sys.argv[2:], verbosity=2)
