@@ -44,12 +44,12 @@ class WineSession:
         try:
             self._start()
         except BaseException:
-            self.close()
+            self.close(failed=True)
             raise
         return self
 
-    def __exit__(self, *exc):
-        self.close()
+    def __exit__(self, exc_type, *exc):
+        self.close(failed=exc_type is not None)
         return False
 
     def _spawn(self, name, args, env, **kwargs):
@@ -109,21 +109,32 @@ class WineSession:
         self.desktop_env["DISPLAY"] = self.env["DISPLAY"] = self.display
 
     def _create_prefix(self):
-        # A new prefix takes a few seconds, longer on a loaded machine.
-        boot = self._spawn("wineboot", ["wineboot", "-i"], self.env)
-        try:
-            if boot.wait(300) != 0:
-                raise SessionError("wineboot -i failed; see wineboot.log")
-        except subprocess.TimeoutExpired:
-            raise SessionError("wineboot -i took more than 300 s")
+        # A new prefix takes a few seconds, longer on a loaded machine. Once in
+        # a while a first boot fails among many wine servers starting at once:
+        # the half-made prefix is cleared and made again.
+        for attempt in (1, 2):
+            boot = self._spawn("wineboot", ["wineboot", "-i"], self.env)
+            try:
+                status = boot.wait(300)
+            except subprocess.TimeoutExpired:
+                raise SessionError("wineboot -i took more than 300 s")
+            if status == 0:
+                return
+            subprocess.run(["wineserver", "-k"], env=self.env, stdin=subprocess.DEVNULL,
+                           stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL, timeout=60)
+            shutil.rmtree(self.prefix, ignore_errors=True)
+        with open(os.path.join(self.folder, "wineboot.log"), "rb") as log:
+            said = log.read().decode("utf-8", "replace")
+        raise SessionError("wineboot -i ended with %d twice: %s" % (status, said))
 
     def _window_manager_running(self):
         result = subprocess.run(["xprop", "-root", "_NET_SUPPORTING_WM_CHECK"], env=self.env,
                                 capture_output=True, text=True)
         return "window id" in result.stdout
 
-    def close(self):
-        if os.environ.get("NACHTWERK_E2E_KEEP") and sys.exc_info()[0] is not None:
+    def close(self, failed=False):
+        keep = failed and bool(os.environ.get("NACHTWERK_E2E_KEEP"))
+        if keep:
             print("kept %s" % self.folder, file=sys.stderr)
         if hasattr(self, "prefix"):
             # Ends this prefix's server and with it every process of the prefix, only those.
@@ -139,7 +150,7 @@ class WineSession:
                     process.wait(10)
         for log in self.logs:
             log.close()
-        if not os.environ.get("NACHTWERK_E2E_KEEP"):
+        if not keep:
             shutil.rmtree(self.folder, ignore_errors=True)
 
     # --- the program ---
@@ -224,11 +235,11 @@ class WineSession:
     def type_text(self, text):
         self.xdotool("type", "--delay", "100", text)
 
-    def click(self, window, x, y):
-        """A left click at client position x, y of the window."""
+    def click(self, window, x, y, button=1):
+        """A click (left by default) at position x, y of the window."""
         self.xdotool("mousemove", "--window", window, x, y)
         time.sleep(0.2)
-        self.xdotool("click", 1)
+        self.xdotool("click", button)
 
     def screenshot(self, path, window="root"):
         subprocess.run(["import", "-window", str(window), path], env=self.env, check=True, timeout=60,
