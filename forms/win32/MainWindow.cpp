@@ -248,10 +248,46 @@ void MainWindow::sync() {
         SendMessageW(prCountdown_, PBM_SETPOS, form.prCountdown.position, 0);
     }
 
-    showWindowState(hwnd(), form.window, shownActivations_, [this] {
-        ShowWindow(hwnd(), IsIconic(hwnd()) ? SW_RESTORE : SW_SHOW);
-    });
+    showPlacement();
     syncing_ = false;
+}
+
+void MainWindow::followTray(std::function<bool()> trayAvailable) {
+    trayAvailable_ = std::move(trayAvailable);
+    sync();
+}
+
+void MainWindow::showPlacement() {
+    const bool intoTray = !trayAvailable_ || trayAvailable_();
+    if (intoTray != shownIntoTray_) {
+        shownIntoTray_ = intoTray;
+        // The tool window hides into the tray; the plain one has a task bar
+        // entry and a minimise box. The task bar takes the change at the next showing.
+        const bool wasVisible = IsWindowVisible(hwnd()) != FALSE;
+        if (wasVisible) ShowWindow(hwnd(), SW_HIDE);
+        const LONG_PTR exStyle = GetWindowLongPtrW(hwnd(), GWL_EXSTYLE);
+        const LONG_PTR style = GetWindowLongPtrW(hwnd(), GWL_STYLE);
+        SetWindowLongPtrW(hwnd(), GWL_EXSTYLE,
+                          intoTray ? (exStyle | WS_EX_TOOLWINDOW) & ~WS_EX_APPWINDOW
+                                   : (exStyle & ~WS_EX_TOOLWINDOW) | WS_EX_APPWINDOW);
+        SetWindowLongPtrW(hwnd(), GWL_STYLE, intoTray ? style & ~WS_MINIMIZEBOX : style | WS_MINIMIZEBOX);
+        SetWindowPos(hwnd(), nullptr, 0, 0, 0, 0,
+                     SWP_NOMOVE | SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE | SWP_FRAMECHANGED);
+        if (wasVisible) ShowWindow(hwnd(), SW_SHOWNA);
+    }
+
+    if (form_.window.visible) shownOnce_ = true;
+    WindowState placement = form_.window;
+    // Before start-up has shown it, the window is not hidden but not there yet.
+    if (!intoTray && !placement.visible && shownOnce_) {
+        // Never hidden into nothing: minimised to the task bar instead.
+        placement.visible = true;
+        if (!IsIconic(hwnd())) ShowWindow(hwnd(), SW_SHOWMINNOACTIVE);
+    }
+    showWindowState(hwnd(), placement, shownActivations_, [this] {
+        ShowWindow(hwnd(), IsIconic(hwnd()) && form_.window.visible ? SW_RESTORE : SW_SHOW);
+    });
+    showText(hwnd(), !intoTray && form_.armed() ? form_.abfTrayIcon.hint() : std::string("Nachtwerk 3.0"));
 }
 
 LRESULT MainWindow::onNotify(const NMHDR& header) {
@@ -331,6 +367,13 @@ LRESULT MainWindow::onMessage(UINT message, WPARAM wParam, LPARAM lParam) {
         case WM_ENDSESSION:
             if (wParam) run([this] { form_.startClick(); });
             return 0;
+        case WM_SIZE:
+            // Brought back from the task bar by the user while the core had it
+            // hidden: it is shown again, as the tray click would show it.
+            if (wParam == SIZE_RESTORED && !form_.window.visible && !syncing_ && IsWindowVisible(hwnd())) {
+                run([this] { form_.window.visible = true; });
+            }
+            return defaultProcedure(message, wParam, lParam);
         case WM_DPICHANGED: {
             const auto* suggested = reinterpret_cast<const RECT*>(lParam);
             SetWindowPos(hwnd(), nullptr, suggested->left, suggested->top, suggested->right - suggested->left,

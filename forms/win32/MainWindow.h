@@ -33,6 +33,9 @@ public:
 
     // Copies the core's state into the controls; input is not fed back meanwhile.
     void sync();
+    // Whether there is a notification area to hide into; without one the
+    // window minimises to the task bar instead and tells the schedule in its title.
+    void followTray(std::function<bool()> trayAvailable);
 
 protected:
     LRESULT onMessage(UINT message, WPARAM wParam, LPARAM lParam) override;
@@ -54,6 +57,7 @@ private:
     void run(const std::function<void()>& event);
     LRESULT onNotify(const NMHDR& header);
     void onActivate(WPARAM state);
+    void showPlacement();
 
     TMainForm& form_;
     CoreEvents& events_;
@@ -93,6 +97,9 @@ private:
     HWND lastFocus_ = nullptr;
     bool syncing_ = false;
     std::uint64_t shownActivations_ = 0;
+    std::function<bool()> trayAvailable_;
+    bool shownIntoTray_ = true;
+    bool shownOnce_ = false;
 };
 
 }  // namespace nachtwerk

@@ -8,7 +8,9 @@ ProgramWindows::ProgramWindows(Nachtwerk& program)
       mainWindow(program, events_),
       aboutWindow(program, events_),
       warningWindow(program, events_),
-      trayIcon(program, events_) {}
+      trayIcon(program, events_) {
+    mainWindow.followTray([this] { return trayIcon.added(); });
+}
 
 void ProgramWindows::sync() {
     if (ended_) return;

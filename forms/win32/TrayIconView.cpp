@@ -56,9 +56,7 @@ void TrayIconView::send(DWORD operation) {
 
 void TrayIconView::add() { send(NIM_ADD); }
 
-void TrayIconView::remove() {
-    if (removed_ || hwnd() == nullptr) return;
-    removed_ = true;
+void TrayIconView::deleteIcon() {
     NOTIFYICONDATAW data{};
     data.cbSize = sizeof data;
     data.hWnd = hwnd();
@@ -66,14 +64,30 @@ void TrayIconView::remove() {
     Shell_NotifyIconW(NIM_DELETE, &data);
 }
 
+void TrayIconView::remove() {
+    if (removed_ || hwnd() == nullptr) return;
+    removed_ = true;
+    deleteIcon();
+}
+
 void TrayIconView::sync() {
     if (removed_) return;
+    if (!added_) {
+        // No notification area yet (no shell running): asked again at every event, the clock tick's included.
+        add();
+        if (added_) {
+            const TrayIcon& state = program_.MainForm.abfTrayIcon;
+            sentHintRevision_ = state.hintRevision();
+            sentImageRevision_ = state.imageRevision();
+        }
+        return;
+    }
     const TrayIcon& state = program_.MainForm.abfTrayIcon;
     if (state.hintRevision() == sentHintRevision_ && state.imageRevision() == sentImageRevision_) return;
     sentHintRevision_ = state.hintRevision();
     sentImageRevision_ = state.imageRevision();
     // A refused change is not retried: the next change or re-adding sends it again.
-    send(added_ ? NIM_MODIFY : NIM_ADD);
+    send(NIM_MODIFY);
 }
 
 void TrayIconView::run(void (TMainForm::*handler)()) {
@@ -141,11 +155,7 @@ LRESULT TrayIconView::onMessage(UINT message, WPARAM wParam, LPARAM lParam) {
     if (message == taskbarCreated_ && !removed_) {
         // The task bar came back (Explorer restarted): the shell forgot the
         // icon, which must be deleted before it can be added again.
-        NOTIFYICONDATAW data{};
-        data.cbSize = sizeof data;
-        data.hWnd = hwnd();
-        data.uID = iconId;
-        Shell_NotifyIconW(NIM_DELETE, &data);
+        deleteIcon();
         loadPictures();
         add();
         return 0;

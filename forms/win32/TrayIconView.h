@@ -34,6 +34,7 @@ protected:
 private:
     void loadPictures();
     void add();
+    void deleteIcon();
     void send(DWORD operation);
     void openMenu();
     void run(void (TMainForm::*handler)());

@@ -4,6 +4,7 @@
 
 #include "ControlProjection.h"
 #include "Dpi.h"
+#include "OpenDialogs.h"
 #include "ResourceIds.h"
 
 namespace nachtwerk {
@@ -90,6 +91,7 @@ void WarningWindow::sync() {
     if (placed.left != left || placed.top != top) {
         SetWindowPos(hwnd(), nullptr, left, top, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
     }
+    if (form_.window.visible && !IsWindowVisible(hwnd())) cancelOpenDialogs();
     // "Abbrechen" has the focus, so that Esc and Enter press it.
     if (showWindowState(hwnd(), form_.window, shownActivations_, [this] { ShowWindow(hwnd(), SW_SHOW); })) {
         SetFocus(BitBtn1_);

@@ -18,6 +18,8 @@ WARNING_WINDOW = "EndeForm"
 # The warning window, 382 x 240, centred on the 1024 x 768 screen of the session.
 WARNING_GEOMETRY = ((1024 - 382) // 2, (768 - 240) // 2, 382, 240)
 ABBRECHEN = (147 + 89 // 2, 200 + 25 // 2)
+# The open-folder picture in the main window, whose frame wine draws: its client area begins at 3, 19.
+IMAGE1 = (3 + 2 + 70 + 10, 19 + 69 + 40 + 8)
 # wine starts slowly on a loaded machine; the countdown itself takes 60 s.
 UNTIL_STARTED = 120
 UNTIL_WARNING = 120
@@ -35,6 +37,10 @@ SAVED_POWER_OFF_SETTINGS = re.compile(
 def write_settings(session, text):
     with open(session.settings_file, "w", encoding="cp1252", newline="\r\n") as file:
         file.write(text)
+
+
+def file_dialogs(session):
+    return session.visible_windows("Open") + session.visible_windows("\u00d6ffnen")
 
 
 def read_settings(session):
@@ -60,7 +66,7 @@ class ProgramTest(unittest.TestCase):
         self.assertEqual(session.geometry(warning), WARNING_GEOMETRY)
         return warning
 
-    def test_countdown_armed_from_the_keyboard_and_cancelled_runs_no_action(self):
+    def test_countdown_armed_from_the_keyboard_cancelled_with_the_file_dialog_open(self):
         with WineSession(PROGRAM, "cancel") as session:
             self.start(session)
             # The last stop in the focus order is the chosen mode, "Zeit"; the
@@ -79,7 +85,20 @@ class ProgramTest(unittest.TestCase):
             # Changed behind the program's back: "Abbrechen" loads the file again.
             write_settings(session, saved.replace("\r\n", "\n").replace("Countdown=1\n", "Countdown=7\n"))
 
+            # A second start hands over to the running program, which shows its main window, and ends.
+            second = session.start_program("second-start")
+            self.assertEqual(second.wait(UNTIL_STARTED), 0)
+            main_window = session.wait_for_window(MAIN_WINDOW, SOON)
+            # The program asks for the focus; openbox does not move it without user input.
+            session.xdotool("windowactivate", "--sync", main_window)
+            # The open-folder picture opens the file dialog, still open when the schedule fires.
+            session.click(main_window, *IMAGE1)
+            wait_for(lambda: file_dialogs(session), SOON, "the file dialog")
+
             warning = self.wait_for_warning(session, armed_at)
+            # The warning closes the dialog as cancelled and hides the main window.
+            wait_for(lambda: not file_dialogs(session), SOON, "the warning to close the file dialog")
+            wait_for(lambda: not session.visible_windows(MAIN_WINDOW), SOON, "the warning to hide the main window")
             # The red seconds count down: the window's pixels change within the five seconds.
             first = session.window_pixels(warning)
             wait_for(lambda: session.window_pixels(warning) != first, 4, "the seconds to count down")
@@ -91,23 +110,21 @@ class ProgramTest(unittest.TestCase):
             self.assertTrue(session.program_processes(), "the program ended although the warning was cancelled")
             self.assertIsNone(session.program.poll())
 
-            # A second start hands over to the running program, which shows its main window, and ends.
-            second = session.start_program("second-start")
-            self.assertEqual(second.wait(UNTIL_STARTED), 0)
+            session.start_program("third-start").wait(UNTIL_STARTED)
             main_window = session.wait_for_window(MAIN_WINDOW, SOON)
-            # The program asks for the focus; openbox does not move it without user input.
             session.xdotool("windowactivate", "--sync", main_window)
             wait_for(lambda: session.xdotool("getactivewindow") == str(main_window), SOON,
                      "the main window to become active")
             time.sleep(1)
-            # Arming again saves what the cancel loaded.
+            # Arming again saves what the cancel loaded, the cancelled dialog having changed nothing.
             session.keys("Return")
             wait_for(lambda: b"Countdown=7\r\n" in read_settings(session), SOON,
                      "the reloaded countdown minutes to be saved", interval=0.5)
+            self.assertIn(b"Sound=notify.wav\r\n", read_settings(session))
             wait_for(lambda: not session.visible_windows(MAIN_WINDOW), SOON, "arming to hide the main window")
 
             # Closing the main window ends the program at once, armed as it is.
-            session.start_program("third-start").wait(UNTIL_STARTED)
+            session.start_program("fourth-start").wait(UNTIL_STARTED)
             main_window = session.wait_for_window(MAIN_WINDOW, SOON)
             session.xdotool("windowactivate", "--sync", main_window)
             session.keys("alt+F4")
