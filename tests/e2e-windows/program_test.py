@@ -150,6 +150,27 @@ class ProgramTest(unittest.TestCase):
             self.assertIsNotNone(session.program.wait(SOON))
             self.assertRegex(read_settings(session), SAVED_POWER_OFF_SETTINGS)
 
+    def test_beenden_in_the_tray_menu_during_the_warning_ends_the_program_and_runs_no_action(self):
+        with WineSession(PROGRAM, "quit") as session:
+            write_settings(session, POWER_OFF_SETTINGS)
+            bystander = session.start_bystander()
+            self.start(session)
+            armed_at = time.monotonic()
+            session.keys("Return")
+            wait_for(lambda: not session.visible_windows(MAIN_WINDOW), SOON, "arming to hide the main window")
+            self.wait_for_warning(session, armed_at)
+
+            # "Beenden", the last entry of the menu "Öffnen", "Start", "Stop", "Beenden".
+            menu = session.open_tray_menu()
+            _, _, width, height = session.geometry(menu)
+            session.click(menu, width // 2, height - 8)
+            self.assertEqual(session.program.wait(SOON), 0)
+            self.assertFalse(session.program_processes())
+            # Well past the end of the grace period: no power-off ended the prefix.
+            time.sleep(8)
+            self.assertIsNone(bystander.poll(), "the prefix ended: the power-off ran after Beenden")
+            self.assertTrue(session.visible_windows(".*Notepad"))
+
 
 if __name__ == "__main__":
     if len(sys.argv) < 2 or not os.path.isfile(sys.argv[1]):

@@ -57,10 +57,8 @@ def main(program, output):
 
         # Half way through the last minute the icon is half red.
         time.sleep(32)
-        tray = session.wait_for_window("Wine System Tray", 10)
-        # The icon is the first in wine's tray window.
-        session.click(tray, 9, 10, button=3)
-        time.sleep(1.5)
+        session.open_tray_menu()
+        time.sleep(1)
         grab(session, os.path.join(output, "windows-tray-menu.png"), crop="200x125+0+0")
         session.xdotool("key", "Escape")
 

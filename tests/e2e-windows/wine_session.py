@@ -163,6 +163,12 @@ class WineSession:
             self.program = process
         return process
 
+    def start_bystander(self):
+        """Starts wine's notepad in the prefix: a process that only the end of the prefix ends."""
+        process = self._spawn("notepad", ["wine64", "notepad"], self.env, cwd=self.folder)
+        wait_for(lambda: self.visible_windows(".*Notepad"), 120, "wine's notepad to start")
+        return process
+
     def run_wine(self, name, args, timeout):
         """Runs a program under wine64 to its end; returns its exit status and output."""
         result = subprocess.run(["wine64"] + args, env=self.env, stdin=subprocess.DEVNULL, capture_output=True,
@@ -217,6 +223,17 @@ class WineSession:
         windows = wait_for(lambda: self.visible_windows(title), timeout, "the window %r to be mapped" % title,
                            interval=0.2)
         return windows[0]
+
+    def mapped_windows(self):
+        return set(self.xdotool("search", "--onlyvisible", "--classname", ".").split())
+
+    def open_tray_menu(self):
+        """Right-clicks the program's icon in wine's tray window; returns the menu's X window."""
+        tray = self.wait_for_window("Wine System Tray", 30)
+        before = self.mapped_windows()
+        # The icon is the first in wine's tray window.
+        self.click(tray, 9, 10, button=3)
+        return int(wait_for(lambda: sorted(self.mapped_windows() - before), 30, "the tray menu")[0])
 
     def geometry(self, window):
         """(left, top, width, height) of a window on the screen."""
