@@ -2,6 +2,8 @@
 
 #include <commctrl.h>
 
+#include <algorithm>
+
 #include "Dpi.h"
 #include "ResourceIds.h"
 
@@ -55,9 +57,19 @@ MainWindow::MainWindow(Nachtwerk& program, CoreEvents& events)
     tooltips_ = std::make_unique<Tooltips>(hwnd());
     createControls();
     const UINT dpi = windowDpi(hwnd());
-    // Shown first with its outer top left corner at this place, not centred.
+    // Shown first with its outer top left corner at this place, not centred;
+    // on a screen too small for that place, as near to it as the screen allows.
     const SIZE outer = outerSize(clientWidth, clientHeight, windowStyle, windowExStyle, dpi);
-    SetWindowPos(hwnd(), nullptr, scaled(727, dpi), scaled(119, dpi), outer.cx, outer.cy, SWP_NOZORDER | SWP_NOACTIVATE);
+    RECT place{scaled(727, dpi), scaled(119, dpi), scaled(727, dpi) + outer.cx, scaled(119, dpi) + outer.cy};
+    MONITORINFO monitor{};
+    monitor.cbSize = sizeof monitor;
+    if (GetMonitorInfoW(MonitorFromRect(&place, MONITOR_DEFAULTTONEAREST), &monitor)) {
+        const RECT& work = monitor.rcWork;
+        const LONG left = std::max(work.left, std::min(place.left, work.right - outer.cx));
+        const LONG top = std::max(work.top, std::min(place.top, work.bottom - outer.cy));
+        place = RECT{left, top, left + outer.cx, top + outer.cy};
+    }
+    SetWindowPos(hwnd(), nullptr, place.left, place.top, outer.cx, outer.cy, SWP_NOZORDER | SWP_NOACTIVATE);
     layOut(dpi);
     sync();
 }
