@@ -52,6 +52,8 @@ class ProgramTest(unittest.TestCase):
     def start(self, session):
         session.start_program()
         main_window = session.wait_for_window(MAIN_WINDOW, UNTIL_STARTED)
+        # First shown with its outer top left corner here, not centred.
+        self.assertEqual(session.geometry(main_window)[:2], (727, 119))
         session.xdotool("windowactivate", "--sync", main_window)
         wait_for(lambda: session.xdotool("getactivewindow") == str(main_window), SOON,
                  "the main window to become active")
