@@ -5,7 +5,8 @@ namespace nachtwerk {
 LRESULT ControlColours::answer(UINT message, HDC dc, HWND control) const {
     if (const auto text = textColours_.find(control); text != textColours_.end()) SetTextColor(dc, text->second);
     HBRUSH brush = GetSysColorBrush(message == WM_CTLCOLOREDIT ? COLOR_WINDOW : COLOR_BTNFACE);
-    if (const auto background = backgrounds_.find(control); background != backgrounds_.end()) brush = background->second;
+    const auto background = backgrounds_.find(control);
+    if (background != backgrounds_.end()) brush = background->second;
     if (message == WM_CTLCOLOREDIT) {
         LOGBRUSH colour{};
         GetObjectW(brush, sizeof colour, &colour);

@@ -28,7 +28,9 @@ void placeControl(HWND control, const LayoutRect& rect, UINT dpi) {
                  scaled(rect.height, dpi), SWP_NOZORDER | SWP_NOACTIVATE);
 }
 
-void setControlFont(HWND control, HFONT font) { SendMessageW(control, WM_SETFONT, reinterpret_cast<WPARAM>(font), TRUE); }
+void setControlFont(HWND control, HFONT font) {
+    SendMessageW(control, WM_SETFONT, reinterpret_cast<WPARAM>(font), TRUE);
+}
 
 void fitToText(HWND label) {
     const std::wstring text = windowText(label);

@@ -90,7 +90,9 @@ Panel& MainWindow::addPanel(Panel::Frame frame, const wchar_t* caption, HBRUSH b
     panels_.push_back(std::make_unique<Panel>(hwnd(), frame, caption, background));
     Panel& panel = *panels_.back();
     placed_.push_back(Placed{panel.hwnd(), rect, Normal, false});
-    if (panel.groupBox() != nullptr) placed_.push_back(Placed{panel.groupBox(), {0, 0, rect.width, rect.height}, Normal, false});
+    if (panel.groupBox() != nullptr) {
+        placed_.push_back(Placed{panel.groupBox(), {0, 0, rect.width, rect.height}, Normal, false});
+    }
     return panel;
 }
 

@@ -36,7 +36,9 @@ void TrayIconView::loadPictures() {
     // The small icon size at the DPI of the primary monitor, where the task bar is.
     const int size = smallIconSize(primaryMonitorDpi());
     pictures_.clear();
-    for (int index = 0; index < pictureCount; ++index) pictures_.push_back(loadIcon(NACHTWERK_ICON_TRAY_FIRST + index, size));
+    for (int index = 0; index < pictureCount; ++index) {
+        pictures_.push_back(loadIcon(NACHTWERK_ICON_TRAY_FIRST + index, size));
+    }
 }
 
 void TrayIconView::send(DWORD operation) {

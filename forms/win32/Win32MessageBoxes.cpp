@@ -4,7 +4,9 @@
 
 namespace nachtwerk {
 
-void Win32MessageBoxes::showError(const std::string& title, const std::string& text) { show(title, text, MB_ICONERROR); }
+void Win32MessageBoxes::showError(const std::string& title, const std::string& text) {
+    show(title, text, MB_ICONERROR);
+}
 
 void Win32MessageBoxes::showMessage(const std::string& title, const std::string& text) { show(title, text, 0); }
 

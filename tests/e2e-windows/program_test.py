@@ -43,6 +43,21 @@ def file_dialogs(session):
     return session.visible_windows("Open") + session.visible_windows("\u00d6ffnen")
 
 
+def tray_picture(session, tray):
+    """Which of the program's pictures wine's tray window shows: "idle" (green), "armed" (red) or None."""
+    pixels = session.window_pixels(tray)
+    red = green = 0
+    for offset in range(0, len(pixels) - 2, 3):
+        r, g, b = pixels[offset], pixels[offset + 1], pixels[offset + 2]
+        red += r > 170 and g < 100 and b < 100
+        green += g > 140 and r < 120 and b < 120
+    if red > 20 and green < 5:
+        return "armed"
+    if green > 20 and red < 5:
+        return "idle"
+    return None
+
+
 def read_settings(session):
     with open(session.settings_file, "rb") as file:
         return file.read()
@@ -173,6 +188,30 @@ class ProgramTest(unittest.TestCase):
             self.assertIsNone(bystander.poll(), "the prefix ended: the power-off ran after Beenden")
             self.assertTrue(session.visible_windows(".*Notepad"))
 
+    def test_tray_icon_keeps_its_picture_and_menu_when_the_task_bar_announces_a_restart(self):
+        broadcaster = os.environ.get("NACHTWERK_BROADCAST_TASKBAR_CREATED")
+        if not broadcaster:
+            self.skipTest("NACHTWERK_BROADCAST_TASKBAR_CREATED names no broadcast_taskbar_created.exe")
+        with WineSession(PROGRAM, "taskbar") as session:
+            write_settings(session, POWER_OFF_SETTINGS.replace("Countdown=1", "Countdown=3"))
+            self.start(session)
+            tray = session.wait_for_window("Wine System Tray", SOON)
+            wait_for(lambda: tray_picture(session, tray) == "idle", SOON, "the idle picture in the tray")
+            session.keys("Return")
+            wait_for(lambda: not session.visible_windows(MAIN_WINDOW), SOON, "arming to hide the main window")
+            wait_for(lambda: tray_picture(session, tray) == "armed", SOON, "the armed picture in the tray")
+
+            status, _ = session.run_wine("broadcast", [os.path.realpath(broadcaster)], 120)
+            self.assertEqual(status, 0)
+            # Deleted and added again (wine itself keeps the icons): the armed picture is there.
+            time.sleep(3)
+            self.assertEqual(tray_picture(session, tray), "armed")
+            # And it still answers: "Stop" in its menu, the third of four entries.
+            menu = session.open_tray_menu()
+            _, _, width, height = session.geometry(menu)
+            session.click(menu, width // 2, height * 5 // 8)
+            wait_for(lambda: tray_picture(session, tray) == "idle", SOON, "the idle picture after Stop")
+            self.assertIsNone(session.program.poll())
 
 if __name__ == "__main__":
     if len(sys.argv) < 2 or not os.path.isfile(sys.argv[1]):

@@ -264,6 +264,6 @@ class WineSession:
 
     def window_pixels(self, window):
         """The window's pixels as raw RGB bytes, for comparing two moments."""
-        result = subprocess.run(["import", "-window", str(window), "rgb:-"], env=self.env, capture_output=True,
-                                timeout=60)
+        result = subprocess.run(["import", "-window", str(window), "-depth", "8", "rgb:-"], env=self.env,
+                                capture_output=True, timeout=60)
         return result.stdout
