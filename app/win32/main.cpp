@@ -8,7 +8,6 @@
 
 #include "EventDispatcher.h"
 #include "Nachtwerk.h"
-#include "PowerRequests.h"
 #include "ProgramWindows.h"
 #include "Services.h"
 #include "ShellOpener.h"
@@ -39,8 +38,7 @@ int WINAPI wWinMain(HINSTANCE, HINSTANCE, PWSTR, int) {
     nachtwerk::Win32FileDialog fileDialog;
     nachtwerk::Win32Screen screen;
     nachtwerk::Win32ProgramLocation programLocation;
-    nachtwerk::Win32PowerService powerService;
-    nachtwerk::PowerRequests power(powerService);
+    nachtwerk::Win32PowerService power;
     nachtwerk::Win32AlarmPlayer alarm;
     nachtwerk::ShellOpener opener;
     const nachtwerk::Services services{clock, timers, messageBoxes, fileDialog, screen,
