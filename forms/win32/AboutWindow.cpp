@@ -69,11 +69,15 @@ AboutWindow::AboutWindow(Nachtwerk& program, CoreEvents& events) : form_(program
 AboutWindow::~AboutWindow() { events_.switchOff(); }
 
 void AboutWindow::layOut(UINT dpi) {
-    normalFont_ = createFont(FontSpec{}, dpi);
-    linkFont_ = createFont(FontSpec{L"MS Sans Serif", 8, 0, false, true}, dpi);
-    for (HWND control : {Memo1_, credit_, OKButton_}) setControlFont(control, normalFont_.get());
-    setControlFont(Label1_, linkFont_.get());
-    setControlFont(Label2_, linkFont_.get());
+    // The fonts and the logo of the last DPI are released only once the
+    // controls hold the new ones.
+    OwnedFont normalFont = createFont(FontSpec{}, dpi);
+    OwnedFont linkFont = createFont(FontSpec{L"MS Sans Serif", 8, 0, false, true}, dpi);
+    for (HWND control : {Memo1_, credit_, OKButton_}) setControlFont(control, normalFont.get());
+    setControlFont(Label1_, linkFont.get());
+    setControlFont(Label2_, linkFont.get());
+    normalFont.swap(normalFont_);
+    linkFont.swap(linkFont_);
     placeControl(Panel1_->hwnd(), {8, 8, 281, 161}, dpi);
     placeControl(ProgramIcon_, {8, 8, 100, 100}, dpi);
     placeControl(credit_, {76, 112, 129, 13}, dpi);
@@ -84,8 +88,9 @@ void AboutWindow::layOut(UINT dpi) {
     placeControl(Memo1_, {112, 9, 161, 99}, dpi);
     placeControl(OKButton_, {111, 180, 75, 25}, dpi);
     // The logo stretched to fill its frame.
-    logo_ = loadIcon(NACHTWERK_ICON_LOGO, scaled(100, dpi));
-    SendMessageW(ProgramIcon_, STM_SETICON, reinterpret_cast<WPARAM>(logo_.get()), 0);
+    OwnedIcon logo = loadIcon(NACHTWERK_ICON_LOGO, scaled(100, dpi));
+    SendMessageW(ProgramIcon_, STM_SETICON, reinterpret_cast<WPARAM>(logo.get()), 0);
+    logo.swap(logo_);
     const SIZE outer = outerSize(clientWidth, clientHeight, windowStyle, windowExStyle, dpi);
     SetWindowPos(hwnd(), nullptr, 0, 0, outer.cx, outer.cy, SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
 }

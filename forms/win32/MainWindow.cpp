@@ -187,8 +187,11 @@ void MainWindow::createControls() {
 }
 
 void MainWindow::layOut(UINT dpi) {
-    fonts_.clear();
-    for (const FontSpec& spec : fontSpecs_) fonts_.push_back(createFont(spec, dpi));
+    // The fonts and pictures of the last DPI are released only once the
+    // controls hold the new ones.
+    std::vector<OwnedFont> fonts;
+    for (const FontSpec& spec : fontSpecs_) fonts.push_back(createFont(spec, dpi));
+    fonts.swap(fonts_);
     for (const Placed& placed : placed_) {
         setControlFont(placed.control, fonts_[static_cast<std::size_t>(placed.font)].get());
         placeControl(placed.control, placed.rect, dpi);
@@ -203,7 +206,8 @@ void MainWindow::layOut(UINT dpi) {
         setControlFont(spin.control->edit(), fonts_[static_cast<std::size_t>(spin.font)].get());
         spin.control->place(spin.rect, dpi);
     }
-    icons_.clear();
+    std::vector<OwnedIcon> icons;
+    icons.swap(icons_);
     const int size = scaled(16, dpi);
     for (const ButtonPicture& picture : {ButtonPicture{btOK_, NACHTWERK_ICON_OK, false},
                                           ButtonPicture{btStop_, NACHTWERK_ICON_NO_ENTRY, false},

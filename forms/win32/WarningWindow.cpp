@@ -48,22 +48,29 @@ WarningWindow::~WarningWindow() {
 }
 
 void WarningWindow::layOut(UINT dpi) {
-    normalFont_ = createFont(FontSpec{L"MS Sans Serif", 0, 11}, dpi);
-    versionFont_ = createFont(FontSpec{L"Arial Black", 0, 13, true}, dpi);
-    actionFont_ = createFont(FontSpec{L"Arial Black", 0, 16, true}, dpi);
-    secondsFont_ = createFont(FontSpec{L"Arial Black", 0, 24, true}, dpi);
-    setControlFont(Label2_, versionFont_.get());
-    setControlFont(Label1_, actionFont_.get());
-    setControlFont(sekunden_, secondsFont_.get());
-    setControlFont(BitBtn1_, normalFont_.get());
+    // The fonts and pictures of the last DPI are released only once the
+    // controls hold the new ones.
+    OwnedFont normalFont = createFont(FontSpec{L"MS Sans Serif", 0, 11}, dpi);
+    OwnedFont versionFont = createFont(FontSpec{L"Arial Black", 0, 13, true}, dpi);
+    OwnedFont actionFont = createFont(FontSpec{L"Arial Black", 0, 16, true}, dpi);
+    OwnedFont secondsFont = createFont(FontSpec{L"Arial Black", 0, 24, true}, dpi);
+    setControlFont(Label2_, versionFont.get());
+    setControlFont(Label1_, actionFont.get());
+    setControlFont(sekunden_, secondsFont.get());
+    setControlFont(BitBtn1_, normalFont.get());
+    normalFont.swap(normalFont_);
+    versionFont.swap(versionFont_);
+    actionFont.swap(actionFont_);
+    secondsFont.swap(secondsFont_);
     placeControl(Label2_, {160, 56, 174, 18}, dpi);
     placeControl(Label1_, {10, 136, 358, 23}, dpi);
     placeControl(sekunden_, {184, 160, 17, 33}, dpi);
     placeControl(BitBtn1_, {147, 200, 89, 25}, dpi);
     for (HWND label : {Label1_, Label2_, sekunden_}) fitToText(label);
     logo_ = loadIcon(NACHTWERK_ICON_LOGO, scaled(100, dpi));
-    cancelPicture_ = loadIcon(NACHTWERK_ICON_CANCEL, scaled(16, dpi));
-    SendMessageW(BitBtn1_, BM_SETIMAGE, IMAGE_ICON, reinterpret_cast<LPARAM>(cancelPicture_.get()));
+    OwnedIcon cancelPicture = loadIcon(NACHTWERK_ICON_CANCEL, scaled(16, dpi));
+    SendMessageW(BitBtn1_, BM_SETIMAGE, IMAGE_ICON, reinterpret_cast<LPARAM>(cancelPicture.get()));
+    cancelPicture.swap(cancelPicture_);
     SetWindowPos(hwnd(), nullptr, 0, 0, scaled(TEndeForm::width, dpi), scaled(TEndeForm::height, dpi),
                  SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
 }
