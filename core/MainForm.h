@@ -5,7 +5,9 @@
 
 #include "Choices.h"
 #include "Controls.h"
+#include "Notices.h"
 #include "RadioGroup.h"
+#include "ScheduleRequest.h"
 #include "Services.h"
 #include "SpinEdit.h"
 #include "TrayIcon.h"
@@ -69,6 +71,9 @@ public:
     // session's end); from then on no event reaches the windows.
     bool closeRequested = false;
 
+    // The notice before a power action; the view shows and withdraws it.
+    Notice notice;
+
     // --- Choices read from the radio buttons ---
     ScheduleMode scheduleMode() const;
     ExpiryAction expiryAction() const;
@@ -91,6 +96,16 @@ public:
     void btStopClick();
     // Voids an arming that still waits for the system's answer.
     void cancelPendingArming() { ++armingAttempts_; }
+
+    // --- Commands from outside the window: the command line, the notices ---
+    // Takes the given values into the fields as choosing them in the window would; saves nothing.
+    void applyRequest(const ScheduleRequest& request);
+    // Moves the pending moment on by whole minutes; false, and nothing changed,
+    // when nothing is armed. Saves nothing.
+    bool postpone(int minutes);
+    PendingSchedule pending() const;
+    // Whether arming now would reject the Zeit moment as past.
+    bool momentPast() const;
 
     // --- Ticks ---
     void TimerTimer();
@@ -139,6 +154,15 @@ private:
     // Seconds tick of a schedule by hour and minute, within the set hour.
     void showTimeToMoment(const HourMinute& now, int remainingSeconds);
     std::string messageTitle() const;
+    // The tooltip and picture of the seconds tick, for the seconds left in this minute.
+    void showScheduleHint(int remainingSeconds);
+    // The next moment a daily or Zeit schedule fires, by the wall clock.
+    LocalDateTime wallMoment() const;
+    std::int64_t millisecondsToMoment() const;
+    // Notices: planned at arming, sent by the ticks, withdrawn by stop, firing and postponing.
+    void planNotices();
+    void sendDueNotice(std::int64_t millisecondsToMoment);
+    void withdrawNotice();
 
     const Services& services_;
     TAboutBox* aboutBox_ = nullptr;
@@ -147,6 +171,7 @@ private:
     unsigned armingAttempts_ = 0;
     // Answers that come after the window is gone find this expired.
     std::shared_ptr<const bool> alive_ = std::make_shared<const bool>(true);
+    NoticePlan noticePlan_;
 };
 
 }  // namespace nachtwerk

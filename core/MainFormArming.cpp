@@ -166,6 +166,7 @@ bool TMainForm::arm() {
 
     tmCountdown.setEnabled(true);
     tmSekunden.setEnabled(true);
+    planNotices();
     IniFileSpeichern();
     window.visible = false;
     abfTrayIcon.setImageIndex(1);
@@ -175,6 +176,7 @@ bool TMainForm::arm() {
 void TMainForm::btStopClick() {
     cancelPendingArming();
     if (endeForm_) endeForm_->stopWarning();
+    withdrawNotice();
     for (RadioButton* button : {&rbZeit, &rbDayly, &rbCountdown, &aus, &stby, &ruhe}) button->visible = true;
     tmCountdown.setEnabled(false);
     tmSekunden.setEnabled(false);

@@ -43,9 +43,13 @@ void TMainForm::showTimeToMoment(const HourMinute& now, int remainingSeconds) {
 void TMainForm::tmSekundenTimer() {
     prCountdown.position += 1;
     if (prCountdown.position >= 60) prCountdown.position = 0;
-    const HourMinute now = clockHourMinute();
-    const int remainingSeconds = 60 - prCountdown.position;
+    showScheduleHint(60 - prCountdown.position);
+    // A countdown's notices come with its poll ticks, whole minutes before the moment.
+    if (scheduleMode() != ScheduleMode::Countdown) sendDueNotice(millisecondsToMoment());
+}
 
+void TMainForm::showScheduleHint(int remainingSeconds) {
+    const HourMinute now = clockHourMinute();
     switch (scheduleMode()) {
         case ScheduleMode::Countdown:
             if (spCountdown.text() == "1") {
@@ -69,7 +73,11 @@ void TMainForm::tmCountdownTimer() {
         case ScheduleMode::Countdown:
             Countdown();
             // Minutes edited down to 0 or below while armed end here too.
-            if (spCountdown.value() <= 0) fire();
+            if (spCountdown.value() <= 0) {
+                fire();
+            } else {
+                sendDueNotice(spCountdown.clampedValue() * 60'000LL);
+            }
             break;
         case ScheduleMode::Zeit: {
             const LocalDateTime clock = services_.clock.now();
@@ -88,6 +96,7 @@ void TMainForm::Countdown() {
 }
 
 void TMainForm::fire() {
+    withdrawNotice();
     tmCountdown.setEnabled(false);
     tmSekunden.setEnabled(false);
     rbZeit.visible = true;

@@ -1,0 +1,46 @@
+#pragma once
+
+#include <optional>
+#include <string>
+
+#include "Calendar.h"
+#include "ScheduleRequest.h"
+
+namespace nachtwerk {
+
+class TMainForm;
+
+// A command given from outside the window, as the command line gives it.
+struct CommandRequest {
+    ScheduleRequest values;
+    bool stop = false;
+    std::optional<int> postponeMinutes;
+    bool start = false;
+    bool status = false;
+};
+
+// What a command leaves for the caller: the exit status and the texts for
+// its standard output and standard error.
+struct CommandOutcome {
+    int status = 0;
+    std::string standardOutput;
+    std::string standardError;
+};
+
+// Status: 0 done (or armed, for --status); 1 nothing armed, or the schedule
+// could not be armed; 2 a bad command line, before anything is changed.
+constexpr int commandDone = 0;
+constexpr int commandNotArmed = 1;
+constexpr int commandBadArguments = 2;
+
+// Carries a command out on the main window in a fixed order: the values, stop,
+// postpone, start, status. Values without a command show the main window.
+CommandOutcome carryOut(TMainForm& form, const CommandRequest& request);
+
+// The values of the command line, read strictly; each throws a
+// NachtwerkError with a German message for anything else.
+int minutesValue(const std::string& text);                      // 1 .. 1439
+void clockTimeValue(const std::string& text, int& hour, int& minute);  // HH:MM
+CalendarDay dateValue(const std::string& text);                 // TT.MM.JJJJ, a day that exists
+
+}  // namespace nachtwerk

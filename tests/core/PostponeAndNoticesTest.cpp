@@ -1,0 +1,352 @@
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <iostream>
+#include <optional>
+#include <vector>
+
+#include "Calendar.h"
+#include "Commands.h"
+#include "Errors.h"
+#include "TestSystem.h"
+#include "VirtualProgram.h"
+
+namespace nachtwerk {
+namespace {
+
+using testing::hour;
+using testing::minute;
+using testing::second;
+using testing::LocalTimeZone;
+using testing::VirtualProgram;
+
+std::string settingsBytes(VirtualProgram& run) { return testing::fileBytes(run.main().settingsPath()); }
+
+// A notice as the desktop got it: when, after arming, and its text.
+struct SentNotice {
+    std::int64_t at;
+    std::string text;
+    bool operator==(const SentNotice& other) const { return at == other.at && text == other.text; }
+};
+
+std::ostream& operator<<(std::ostream& out, const SentNotice& notice) {
+    return out << notice.at / 1000 << " s: " << notice.text;
+}
+
+// Runs the program until it fires or the limit passes, keeping every notice sent.
+std::vector<SentNotice> noticesUntilFiring(VirtualProgram& run, std::int64_t limit) {
+    std::vector<SentNotice> sent;
+    const std::int64_t armedAt = run.time().elapsed();
+    std::uint64_t revision = run.main().notice.revision;
+    run.time().advanceUntil(
+        [&] {
+            if (run.main().notice.revision != revision) {
+                revision = run.main().notice.revision;
+                if (run.main().notice.shown) sent.push_back({run.time().elapsed() - armedAt, run.main().notice.text});
+            }
+            return run.fired();
+        },
+        limit);
+    return sent;
+}
+
+struct PostponeCase {
+    const char* name;
+    const char* zone;  // nullptr: any
+    int start[5];  // year, month, day, hour, minute of arming
+    std::function<void(VirtualProgram&)> arm;
+    std::int64_t postponeAfter;
+    const char* hintAfterPostpone;
+    std::int64_t firesAfter;  // from arming
+};
+
+TEST(Postpone, EachModeMovesTheMomentFiveMinutesOnAndSavesNothing) {
+    const auto countdown = [](const char* minutes) {
+        return [minutes](VirtualProgram& run) { run.armCountdown(minutes); };
+    };
+    const auto zeit = [](int hour, int minute) {
+        return [hour, minute](VirtualProgram& run) { run.armAt(run.main().rbZeit, hour, minute); };
+    };
+    const auto daily = [](int hour, int minute) {
+        return [hour, minute](VirtualProgram& run) { run.armAt(run.main().rbDayly, hour, minute); };
+    };
+    const PostponeCase cases[] = {
+        {"countdown", nullptr, {2025, 6, 10, 20, 30}, countdown("10"), 2 * minute + 20 * second,
+         "Restzeit: 13 Minuten", 15 * minute},
+        {"countdown in its last minute", nullptr, {2025, 6, 10, 20, 30}, countdown("2"), 90 * second,
+         "Restzeit: 6 Minuten", 7 * minute},
+        {"Zeit across midnight and the year", nullptr, {2025, 12, 31, 23, 50}, zeit(23, 58), 2 * minute,
+         "Abschalten am: 01.01.2026 um 0:03 Uhr", 13 * minute},
+        {"daily across midnight", nullptr, {2025, 12, 31, 23, 50}, daily(23, 58), 2 * minute,
+         "Abschalten um: 0:03 Uhr", 13 * minute},
+        {"Zeit into the hour summer time skips", "Europe/Berlin", {2026, 3, 29, 1, 50}, zeit(1, 58), 2 * minute,
+         "Abschalten am: 29.03.2026 um 3:03 Uhr", 13 * minute},
+        {"daily into the hour summer time skips", "Europe/Berlin", {2026, 3, 29, 1, 50}, daily(1, 58), 2 * minute,
+         "Abschalten um: 3:03 Uhr", 13 * minute},
+        {"Zeit within its hour shows the minutes left", nullptr, {2025, 6, 10, 20, 30}, zeit(20, 40),
+         8 * minute, "Restzeit: 7 Minuten", 15 * minute},
+    };
+    for (const PostponeCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::optional<LocalTimeZone> zone;
+        if (c.zone) {
+            zone.emplace(c.zone);
+            if (!zone->unavailable().empty()) {
+                std::cout << c.name << " left out: " << zone->unavailable() << "\n";
+                continue;
+            }
+        }
+        VirtualProgram run(VirtualTime(c.start[0], c.start[1], c.start[2], c.start[3], c.start[4]));
+        c.arm(run);
+        ASSERT_TRUE(run.main().armed());
+        const std::int64_t armedAt = run.time().elapsed();
+        run.time().advance(c.postponeAfter);
+        const std::string saved = settingsBytes(run);
+
+        EXPECT_TRUE(run.main().postpone(5));
+        EXPECT_EQ(run.main().abfTrayIcon.hint(), c.hintAfterPostpone);
+        EXPECT_EQ(run.main().abfTrayIcon.imageIndex(), 1);
+        EXPECT_EQ(settingsBytes(run), saved);
+
+        ASSERT_TRUE(run.time().advanceUntil([&] { return run.fired(); }, 2 * hour));
+        const std::int64_t firedAfter = run.time().elapsed() - armedAt;
+        // Zeit polls every 500 ms, daily every 100 ms, a countdown fires on its minute.
+        EXPECT_GE(firedAfter, c.firesAfter);
+        EXPECT_LE(firedAfter, c.firesAfter + 600);
+        EXPECT_EQ(settingsBytes(run), saved);
+    }
+}
+
+TEST(Postpone, ChangesNothingWhenNothingIsArmedOrTheWarningCounts) {
+    VirtualProgram run(VirtualTime(2025, 6, 10, 20, 30));
+    run.main().modeGroup.choose(run.main().rbCountdown);
+    run.main().spCountdown.setText("3");
+    EXPECT_FALSE(run.main().postpone(5));
+    EXPECT_EQ(run.main().spCountdown.text(), "3");
+
+    run.armCountdown("1");
+    ASSERT_TRUE(run.time().advanceUntil([&] { return run.fired(); }, 2 * minute));
+    EXPECT_FALSE(run.main().postpone(5));
+    EXPECT_EQ(run.main().spCountdown.text(), "0");
+}
+
+TEST(Postpone, RefusesAMomentBeyondWhatTheModeCanHold) {
+    VirtualProgram run(VirtualTime(2025, 6, 10, 20, 30));
+    run.armCountdown("1435");
+    EXPECT_THROW(run.main().postpone(5), NachtwerkError);
+    EXPECT_EQ(run.main().spCountdown.text(), "1435");
+
+    VirtualProgram daily(VirtualTime(2025, 6, 10, 20, 30));
+    daily.armAt(daily.main().rbDayly, 20, 40);
+    EXPECT_THROW(daily.main().postpone(1435), NachtwerkError);
+    EXPECT_EQ(daily.main().spMinute.text(), "40");
+    EXPECT_TRUE(daily.main().postpone(1429));
+    EXPECT_EQ(daily.main().abfTrayIcon.hint(), "Abschalten um: 20:29 Uhr");
+}
+
+TEST(Pending, NamesTheActionAndTheMomentOfEachMode) {
+    VirtualProgram run(VirtualTime(2025, 12, 31, 23, 50));
+    EXPECT_FALSE(run.main().pending().armed);
+
+    run.main().actionGroup.choose(run.main().stby);
+    run.armAt(run.main().rbDayly, 0, 10);
+    PendingSchedule pending = run.main().pending();
+    EXPECT_TRUE(pending.armed);
+    EXPECT_EQ(pending.action, ExpiryAction::Standby);
+    EXPECT_EQ(shortDateText(pending.moment.date), "01.01.2026");
+    EXPECT_EQ(pending.moment.millisecondOfDay, millisecondOfDay(0, 10));
+    EXPECT_EQ(pending.millisecondsLeft, 20 * minute);
+
+    run.main().btStopClick();
+    run.armCountdown("3");
+    run.time().advance(70 * second);
+    pending = run.main().pending();
+    EXPECT_EQ(pending.millisecondsLeft, 110 * second);
+    EXPECT_EQ(longTimeText(pending.moment.millisecondOfDay), "23:53:00");
+}
+
+struct NoticeCase {
+    const char* name;
+    std::function<void(VirtualProgram&)> arm;
+    std::vector<SentNotice> sent;
+};
+
+TEST(Notices, ComeFiveAndOneMinutesBeforeAPowerActionAndOnlyWhenStillAhead) {
+    const char* offAt2036 = "Der Computer wird um 20:36 Uhr ausgeschaltet.";
+    const NoticeCase cases[] = {
+        {"a 6-minute countdown", [](VirtualProgram& run) { run.armCountdown("6"); },
+         {{1 * minute, offAt2036}, {5 * minute, offAt2036}}},
+        {"a 5-minute countdown: its 5-minute notice would come at arming",
+         [](VirtualProgram& run) { run.armCountdown("5"); },
+         {{4 * minute, "Der Computer wird um 20:35 Uhr ausgeschaltet."}}},
+        {"a 1-minute countdown gets none", [](VirtualProgram& run) { run.armCountdown("1"); }, {}},
+        {"standby at a time of day",
+         [](VirtualProgram& run) {
+             run.main().actionGroup.choose(run.main().stby);
+             run.armAt(run.main().rbZeit, 20, 36);
+         },
+         {{1 * minute, "Der Computer wird um 20:36 Uhr in den Standby-Modus versetzt."},
+          {5 * minute, "Der Computer wird um 20:36 Uhr in den Standby-Modus versetzt."}}},
+        {"hibernation, daily",
+         [](VirtualProgram& run) {
+             run.main().actionGroup.choose(run.main().ruhe);
+             run.armAt(run.main().rbDayly, 20, 33);
+         },
+         {{2 * minute, "Der Computer wird um 20:33 Uhr in den Ruhezustand versetzt."}}},
+        {"the alarm gets none",
+         [](VirtualProgram& run) {
+             run.main().actionGroup.choose(run.main().weckerRB);
+             run.armCountdown("6");
+         },
+         {}},
+    };
+    for (const NoticeCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        VirtualProgram run(VirtualTime(2025, 6, 10, 20, 30));
+        run.main().Waveplayer.fileName = "notify.wav";
+        run.main().actionGroup.choose(run.main().aus);
+        c.arm(run);
+        EXPECT_EQ(noticesUntilFiring(run, hour), c.sent);
+        EXPECT_TRUE(run.fired());
+        EXPECT_FALSE(run.main().notice.shown);
+    }
+}
+
+TEST(Notices, AreWithdrawnByStopAndFollowAPostponedMoment) {
+    VirtualProgram run(VirtualTime(2025, 6, 10, 20, 30));
+    run.main().actionGroup.choose(run.main().aus);
+    run.armCountdown("6");
+    run.time().advance(1 * minute);
+    ASSERT_TRUE(run.main().notice.shown);
+
+    // "5 Minuten später" on the first notice: it leaves, and both come again before the new moment.
+    run.time().advance(3 * second);
+    EXPECT_TRUE(run.main().postpone(5));
+    EXPECT_FALSE(run.main().notice.shown);
+    EXPECT_EQ(run.main().abfTrayIcon.hint(), "Restzeit: 10 Minuten");
+    const char* offAt2041 = "Der Computer wird um 20:41 Uhr ausgeschaltet.";
+    const std::vector<SentNotice> expected{{5 * minute - 3 * second, offAt2041}, {9 * minute - 3 * second, offAt2041}};
+    EXPECT_EQ(noticesUntilFiring(run, hour), expected);
+
+    // Stop with a notice on screen withdraws it, and no other comes.
+    run.warning().BitBtn1Click();
+    run.armCountdown("6");
+    run.time().advance(1 * minute);
+    ASSERT_TRUE(run.main().notice.shown);
+    const std::uint64_t revision = run.main().notice.revision;
+    run.press(&TMainForm::btStopClick);
+    EXPECT_FALSE(run.main().notice.shown);
+    run.time().advance(hour);
+    EXPECT_EQ(run.main().notice.revision, revision);
+}
+
+struct ValueCase {
+    const char* text;
+    bool good;
+};
+
+TEST(CommandValues, ReadOnlyWhatTheyMean) {
+    const ValueCase minutes[] = {{"1", true}, {"1439", true}, {"0", false},     {"1440", false},
+                                 {"-5", false}, {"5m", false},  {"", false},     {" 5", false}};
+    for (const ValueCase& c : minutes) {
+        SCOPED_TRACE(c.text);
+        if (c.good) {
+            EXPECT_EQ(minutesValue(c.text), std::stoi(c.text));
+        } else {
+            EXPECT_THROW(minutesValue(c.text), NachtwerkError);
+        }
+    }
+    struct TimeCase {
+        const char* text;
+        int minuteOfDay;  // -1: refused
+    };
+    const TimeCase times[] = {{"23:30", 23 * 60 + 30}, {"0:05", 5}, {"00:00", 0}, {"24:00", -1},
+                              {"25:00", -1},           {"12:60", -1}, {"12:5", -1}, {"1230", -1},
+                              {"12:30:00", -1},        {"", -1}};
+    for (const TimeCase& c : times) {
+        SCOPED_TRACE(c.text);
+        int hour = -1, minute = -1;
+        if (c.minuteOfDay >= 0) {
+            clockTimeValue(c.text, hour, minute);
+            EXPECT_EQ(hour * 60 + minute, c.minuteOfDay);
+        } else {
+            EXPECT_THROW(clockTimeValue(c.text, hour, minute), NachtwerkError);
+        }
+    }
+    const ValueCase dates[] = {{"24.12.2026", true}, {"29.02.2028", true}, {"29.02.2027", false},
+                               {"31.04.2027", false}, {"00.01.2027", false}, {"01.13.2027", false},
+                               {"1.1.2027", false},  {"2027-01-01", false}};
+    for (const ValueCase& c : dates) {
+        SCOPED_TRACE(c.text);
+        if (c.good) {
+            EXPECT_EQ(shortDateText(dateValue(c.text)), c.text);
+        } else {
+            EXPECT_THROW(dateValue(c.text), NachtwerkError);
+        }
+    }
+    int hour = 0, minute = 0;
+    try {
+        clockTimeValue("25:00", hour, minute);
+        ADD_FAILURE() << "25:00 was read";
+    } catch (const NachtwerkError& error) {
+        EXPECT_STREQ(error.what(), "Ung\xC3\xBCltige Uhrzeit \xE2\x80\x9E" "25:00\xE2\x80\x9C: erwartet wird SS:MM, etwa 23:30");
+    }
+}
+
+TEST(Commands, CarryOutValuesStopPostponeStartAndStatus) {
+    VirtualProgram run(VirtualTime(2025, 6, 10, 20, 30));
+    CommandRequest start;
+    start.values.action = ExpiryAction::Ausschalten;
+    start.values.mode = ScheduleMode::Countdown;
+    start.values.countdownMinutes = 1;
+    start.start = true;
+    CommandOutcome outcome = carryOut(run.main(), start);
+    EXPECT_EQ(outcome.status, commandDone);
+    EXPECT_TRUE(run.main().armed());
+    EXPECT_FALSE(run.main().window.visible);
+
+    CommandRequest status;
+    status.status = true;
+    outcome = carryOut(run.main(), status);
+    EXPECT_EQ(outcome.standardOutput, "Restzeit: 1 Minuten\n");
+    EXPECT_EQ(outcome.status, commandDone);
+
+    CommandRequest later;
+    later.postponeMinutes = 10;
+    EXPECT_EQ(carryOut(run.main(), later).status, commandDone);
+    EXPECT_EQ(carryOut(run.main(), status).standardOutput, "Restzeit: 11 Minuten\n");
+
+    CommandRequest stop;
+    stop.stop = true;
+    EXPECT_EQ(carryOut(run.main(), stop).status, commandDone);
+    EXPECT_FALSE(run.main().armed());
+    outcome = carryOut(run.main(), status);
+    EXPECT_EQ(outcome.standardOutput, "Nachtwerk nicht aktiv\n");
+    EXPECT_EQ(outcome.status, commandNotArmed);
+
+    outcome = carryOut(run.main(), later);
+    EXPECT_EQ(outcome.status, commandNotArmed);
+    EXPECT_NE(outcome.standardError, "");
+}
+
+TEST(Commands, APastMomentArmsNothingAndSavesNothing) {
+    VirtualProgram run(VirtualTime(2025, 6, 10, 20, 30));
+    run.main().IniFileSpeichern();
+    const std::string saved = settingsBytes(run);
+    CommandRequest start;
+    start.values.mode = ScheduleMode::Zeit;
+    start.values.day = CalendarDay{2025, 6, 10};
+    start.values.hour = 20;
+    start.values.minute = 29;
+    start.start = true;
+    const CommandOutcome outcome = carryOut(run.main(), start);
+    EXPECT_EQ(outcome.status, commandNotArmed);
+    EXPECT_EQ(outcome.standardError, "Die Zeit liegt in der Vergangenheit.\n");
+    EXPECT_FALSE(run.main().armed());
+    EXPECT_TRUE(run.main().window.visible);
+    EXPECT_TRUE(run.fake.messageBoxes.boxes.empty());
+    EXPECT_EQ(settingsBytes(run), saved);
+}
+
+}  // namespace
+}  // namespace nachtwerk
