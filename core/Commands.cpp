@@ -26,8 +26,31 @@ bool digits(const std::string& text, std::size_t maxDigits, int& value) {
     return true;
 }
 
-void finishLine(std::string& text) {
-    if (!text.empty() && text.back() != '\n') text += '\n';
+const char* const nothingToPostpone = "Es ist kein Zeitpunkt gestartet, der sich verschieben lie\xC3\x9F" "e.";
+const char* const idleHint = "Nachtwerk nicht aktiv";
+
+// Each text the caller prints ends its last line.
+CommandOutcome withLineEnds(CommandOutcome outcome) {
+    for (std::string* text : {&outcome.standardOutput, &outcome.standardError}) {
+        if (!text->empty() && text->back() != '\n') *text += '\n';
+    }
+    return outcome;
+}
+
+// The steps after arming: what the window shows, the status, the texts' last lines.
+void finishCommand(TMainForm& form, const CommandRequest& request, CommandOutcome outcome, const CommandDone& done) {
+    if (request.start && !form.armed() && outcome.status == commandDone) outcome.status = commandNotArmed;
+    const bool command = request.stop || request.postponeMinutes || request.start || request.status;
+    // Values alone, or a start that armed nothing: the window shows them.
+    if ((!command && !request.values.empty()) || (request.start && !form.armed())) {
+        form.window.visible = true;
+        ++form.window.activationRequests;
+    }
+    if (request.status) {
+        outcome.standardOutput = form.abfTrayIcon.hint();
+        if (!form.armed() && outcome.status == commandDone) outcome.status = commandNotArmed;
+    }
+    done(withLineEnds(outcome));
 }
 
 }  // namespace
@@ -63,42 +86,42 @@ CalendarDay dateValue(const std::string& text) {
     return day;
 }
 
-CommandOutcome carryOut(TMainForm& form, const CommandRequest& request) {
+void carryOut(TMainForm& form, const CommandRequest& request, const CommandDone& done) {
+    // A past moment is refused before anything changes: a running schedule
+    // keeps its values, and nothing is saved.
+    if (request.start && form.momentPast(request.values)) {
+        CommandOutcome refused{commandNotArmed, request.status ? form.abfTrayIcon.hint() : "",
+                               "Die Zeit liegt in der Vergangenheit."};
+        done(withLineEnds(refused));
+        return;
+    }
     CommandOutcome outcome;
     try {
         form.applyRequest(request.values);
         if (request.stop) form.btStopClick();
         if (request.postponeMinutes && !form.postpone(*request.postponeMinutes)) {
             outcome.status = commandNotArmed;
-            outcome.standardError = "Es ist kein Zeitpunkt gestartet, der sich verschieben lie\xC3\x9F" "e.";
+            outcome.standardError = nothingToPostpone;
         }
-        if (request.start) {
-            if (form.momentPast()) {
-                // The check of OK, told to the caller: nothing is armed or saved.
-                outcome.status = commandNotArmed;
-                outcome.standardError = "Die Zeit liegt in der Vergangenheit.";
-            } else {
-                form.btOKClick();
-                if (!form.armed()) outcome.status = commandNotArmed;
-            }
-        }
-        const bool command = request.stop || request.postponeMinutes || request.start || request.status;
-        // Values alone, or a start that armed nothing: the window shows them for a correction.
-        if ((!command && !request.values.empty()) || (request.start && !form.armed())) {
-            form.window.visible = true;
-            ++form.window.activationRequests;
-        }
+        if (request.start) form.btOKClick();
     } catch (const std::exception& error) {
         outcome.status = commandNotArmed;
         outcome.standardError = withFullStop(error.what());
     }
-    if (request.status) {
-        outcome.standardOutput = form.abfTrayIcon.hint();
-        if (!form.armed() && outcome.status == commandDone) outcome.status = commandNotArmed;
+    finishCommand(form, request, outcome, done);
+}
+
+CommandOutcome carryOutWithNothingRunning(const CommandRequest& request) {
+    CommandOutcome outcome;
+    if (request.postponeMinutes) {
+        outcome.status = commandNotArmed;
+        outcome.standardError = nothingToPostpone;
     }
-    finishLine(outcome.standardOutput);
-    finishLine(outcome.standardError);
-    return outcome;
+    if (request.status) {
+        outcome.status = commandNotArmed;
+        outcome.standardOutput = idleHint;
+    }
+    return withLineEnds(outcome);
 }
 
 }  // namespace nachtwerk

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <functional>
 #include <optional>
 #include <string>
 
@@ -33,9 +34,15 @@ constexpr int commandDone = 0;
 constexpr int commandNotArmed = 1;
 constexpr int commandBadArguments = 2;
 
+using CommandDone = std::function<void(const CommandOutcome&)>;
+
 // Carries a command out on the main window in a fixed order: the values, stop,
 // postpone, start, status. Values without a command show the main window.
-CommandOutcome carryOut(TMainForm& form, const CommandRequest& request);
+// done gets the outcome once the command is through, which for a start is
+// when arming has been decided.
+void carryOut(TMainForm& form, const CommandRequest& request, const CommandDone& done);
+// The same for a command that starts no program, when none runs: nothing is armed.
+CommandOutcome carryOutWithNothingRunning(const CommandRequest& request);
 
 // The values of the command line, read strictly; each throws a
 // NachtwerkError with a German message for anything else.

@@ -104,8 +104,8 @@ public:
     // when nothing is armed. Saves nothing.
     bool postpone(int minutes);
     PendingSchedule pending() const;
-    // Whether arming now would reject the Zeit moment as past.
-    bool momentPast() const;
+    // Whether arming with these values taken would reject the Zeit moment as past.
+    bool momentPast(const ScheduleRequest& request) const;
 
     // --- Ticks ---
     void TimerTimer();

@@ -83,17 +83,26 @@ void TMainForm::applyRequest(const ScheduleRequest& request) {
         }
     }
     if (request.countdownMinutes) spCountdown.setValue(*request.countdownMinutes);
-    if (request.day) dtKalender.day = *request.day;
+    if (request.day) {
+        dtKalender.day = *request.day;
+    } else if (request.mode == ScheduleMode::Zeit) {
+        // A time of day given without its day is today's.
+        dtKalender.day = services_.clock.now().date;
+    }
     if (request.hour) spStunde.setValue(*request.hour);
     if (request.minute) spMinute.setValue(*request.minute);
 }
 
-bool TMainForm::momentPast() const {
-    if (scheduleMode() != ScheduleMode::Zeit) return false;
+bool TMainForm::momentPast(const ScheduleRequest& request) const {
+    if (request.mode.value_or(scheduleMode()) != ScheduleMode::Zeit) return false;
     const LocalDateTime now = services_.clock.now();
-    const long momentDay = dayNumber(dtKalender.day);
+    // A Zeit moment given without its day is today's, as applyRequest takes it.
+    const CalendarDay day = request.day ? *request.day : request.mode ? now.date : dtKalender.day;
+    const int moment = millisecondOfDay(request.hour.value_or(spStunde.clampedValue()),
+                                        request.minute.value_or(spMinute.clampedValue()));
+    const long momentDay = dayNumber(day);
     const long today = dayNumber(now.date);
-    return momentDay < today || (momentDay == today && momentOfDay() < now.millisecondOfDay);
+    return momentDay < today || (momentDay == today && moment < now.millisecondOfDay);
 }
 
 LocalDateTime TMainForm::wallMoment() const {

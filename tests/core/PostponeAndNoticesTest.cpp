@@ -293,6 +293,14 @@ TEST(CommandValues, ReadOnlyWhatTheyMean) {
     }
 }
 
+// The outcome of a command that is through at once, as every command is when no check waits.
+CommandOutcome carryOut(TMainForm& form, const CommandRequest& request) {
+    std::optional<CommandOutcome> outcome;
+    nachtwerk::carryOut(form, request, [&outcome](const CommandOutcome& done) { outcome = done; });
+    EXPECT_TRUE(outcome.has_value());
+    return outcome.value_or(CommandOutcome{});
+}
+
 TEST(Commands, CarryOutValuesStopPostponeStartAndStatus) {
     VirtualProgram run(VirtualTime(2025, 6, 10, 20, 30));
     CommandRequest start;
@@ -329,6 +337,22 @@ TEST(Commands, CarryOutValuesStopPostponeStartAndStatus) {
     EXPECT_NE(outcome.standardError, "");
 }
 
+TEST(Commands, WithNothingRunningStatusAndPostponeReportNothingArmed) {
+    CommandRequest request;
+    request.stop = true;
+    EXPECT_EQ(carryOutWithNothingRunning(request).status, commandDone);
+    request.status = true;
+    const CommandOutcome status = carryOutWithNothingRunning(request);
+    EXPECT_EQ(status.status, commandNotArmed);
+    EXPECT_EQ(status.standardOutput, "Nachtwerk nicht aktiv\n");
+    request = CommandRequest{};
+    request.postponeMinutes = 5;
+    const CommandOutcome later = carryOutWithNothingRunning(request);
+    EXPECT_EQ(later.status, commandNotArmed);
+    EXPECT_EQ(later.standardOutput, "");
+    EXPECT_NE(later.standardError, "");
+}
+
 TEST(Commands, APastMomentArmsNothingAndSavesNothing) {
     VirtualProgram run(VirtualTime(2025, 6, 10, 20, 30));
     run.main().IniFileSpeichern();
@@ -343,9 +367,19 @@ TEST(Commands, APastMomentArmsNothingAndSavesNothing) {
     EXPECT_EQ(outcome.status, commandNotArmed);
     EXPECT_EQ(outcome.standardError, "Die Zeit liegt in der Vergangenheit.\n");
     EXPECT_FALSE(run.main().armed());
-    EXPECT_TRUE(run.main().window.visible);
     EXPECT_TRUE(run.fake.messageBoxes.boxes.empty());
     EXPECT_EQ(settingsBytes(run), saved);
+
+    // Given to a running countdown, the refused moment leaves it as it was.
+    run.armCountdown("7");
+    EXPECT_EQ(carryOut(run.main(), start).status, commandNotArmed);
+    EXPECT_TRUE(run.main().rbCountdown.chosen());
+    EXPECT_EQ(run.main().abfTrayIcon.hint(), "Restzeit: 7 Minuten");
+    start.values.day.reset();
+    start.values.hour = 20;
+    start.values.minute = 31;
+    EXPECT_EQ(carryOut(run.main(), start).status, commandDone);
+    EXPECT_EQ(run.main().abfTrayIcon.hint(), "Abschalten am: 10.06.2025 um 20:31 Uhr");
 }
 
 }  // namespace
