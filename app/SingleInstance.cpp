@@ -46,4 +46,14 @@ void SingleInstance::Activate() {
     if (activate_) activate_();
 }
 
+int SingleInstance::Command(const QStringList& arguments, const QString& workingDirectory, QString&, QString&) {
+    if (!command_) return commandNotArmed;
+    setDelayedReply(true);
+    command_(arguments, workingDirectory, [bus = connection(), call = message()](const CommandOutcome& outcome) {
+        bus.send(call.createReply(QList<QVariant>{outcome.status, QString::fromStdString(outcome.standardOutput),
+                                                  QString::fromStdString(outcome.standardError)}));
+    });
+    return 0;
+}
+
 }  // namespace nachtwerk

@@ -1,6 +1,13 @@
 #include <QApplication>
+#include <QDBusConnection>
+#include <QDir>
+#include <cstdio>
 #include <functional>
 
+#include "CommandHandOver.h"
+#include "CommandLine.h"
+#include "Commands.h"
+#include "DesktopNotices.h"
 #include "GermanLanguage.h"
 #include "LinuxServices.h"
 #include "LocalClock.h"
@@ -18,8 +25,30 @@
 #include "TrayAvailability.h"
 #include "TrayIconView.h"
 
+namespace {
+
+void print(std::FILE* stream, const std::string& text) {
+    std::fputs(text.c_str(), stream);
+    std::fflush(stream);
+}
+
+int report(const nachtwerk::CommandOutcome& outcome) {
+    print(stdout, outcome.standardOutput);
+    print(stderr, outcome.standardError);
+    return outcome.status;
+}
+
+}  // namespace
+
 int main(int argc, char* argv[]) {
-    // The command line is not read.
+    // The command line is read before anything else, so that help and bad
+    // options need no desktop and change nothing.
+    QStringList arguments;
+    for (int i = 1; i < argc; ++i) arguments += QString::fromLocal8Bit(argv[i]);
+    const QString workingDirectory = QDir::currentPath();
+    const nachtwerk::CommandLine commandLine = nachtwerk::readCommandLine(arguments, workingDirectory);
+    if (const auto answer = nachtwerk::answerWithoutProgram(commandLine)) return report(*answer);
+
     QApplication application(argc, argv);
     // The main window hides while a schedule is armed; only closing it ends the program.
     QApplication::setQuitOnLastWindowClosed(false);
@@ -27,19 +56,34 @@ int main(int argc, char* argv[]) {
     nachtwerk::GermanLanguage german(application);
     QApplication::setWindowIcon(nachtwerk::programIcon());
 
+    // A command goes to the program that runs already, which carries it out;
+    // one that needs no program of its own finds nothing armed when none runs.
+    QDBusConnection sessionBus = QDBusConnection::sessionBus();
+    if (commandLine.hasCommand()) {
+        if (const auto outcome = nachtwerk::handOverCommand(sessionBus, arguments, workingDirectory)) {
+            return report(*outcome);
+        }
+        if (!commandLine.startsProgram()) return report(nachtwerk::carryOutWithNothingRunning(commandLine.request));
+    }
+
     // Before anything else is set up: a second start shows the running
     // program's main window and ends, with no tray icon and no schedule of its own.
     nachtwerk::SingleInstance singleInstance;
     nachtwerk::QtMessageBoxes messageBoxes;
     nachtwerk::QtProgramLocation programLocation;
+    const char* const notAnswering = "Nachtwerk l\xC3\xA4uft bereits, antwortet aber nicht.";
     switch (singleInstance.claim()) {
         case nachtwerk::SingleInstance::Start::First:
             break;
         case nachtwerk::SingleInstance::Start::HandedOver:
-            return 0;
+            // Another program took the name since the command looked for one: it gets the command.
+            if (!commandLine.hasCommand()) return 0;
+            return report(nachtwerk::handOverCommand(sessionBus, arguments, workingDirectory)
+                              .value_or(nachtwerk::CommandOutcome{nachtwerk::commandNotArmed, "",
+                                                                  std::string(notAnswering) + "\n"}));
         case nachtwerk::SingleInstance::Start::OtherNotAnswering:
-            messageBoxes.showError(nachtwerk::programTitle(programLocation.executablePath()),
-                                   "Nachtwerk l\xC3\xA4uft bereits, antwortet aber nicht.");
+            if (commandLine.hasCommand()) return report({nachtwerk::commandNotArmed, "", std::string(notAnswering) + "\n"});
+            messageBoxes.showError(nachtwerk::programTitle(programLocation.executablePath()), notAnswering);
             return 1;
     }
 
@@ -69,9 +113,11 @@ int main(int argc, char* argv[]) {
     nachtwerk::ProgramWindows windows(program, showState);
 
     nachtwerk::TrayIconView trayIcon(program, showState);
-    afterEvent = [&windows, &trayIcon] {
+    nachtwerk::DesktopNotices notices(program, showState, sessionBus);
+    afterEvent = [&windows, &trayIcon, &notices] {
         windows.sync();
         trayIcon.sync();
+        notices.sync();
     };
     nachtwerk::TrayAvailability trayAvailability;
     trayAvailability.setOnChange(showState);
@@ -80,8 +126,32 @@ int main(int argc, char* argv[]) {
     // Each way to end the program ends it at once, whatever window is open.
     nachtwerk::QuitAtOnce quitAtOnce([&] { runInCore([&program] { program.MainForm.startClick(); }); });
     singleInstance.setActivate([&] { runInCore([&program] { program.MainForm.ffnen1Click(); }); });
+    // A later start's command line is carried out here, as if this program had been started with it.
+    singleInstance.setCommand([&program, &showState](const QStringList& given, const QString& folder,
+                                                     const nachtwerk::CommandDone& done) {
+        const nachtwerk::CommandLine line = nachtwerk::readCommandLine(given, folder);
+        if (const auto answer = nachtwerk::answerWithoutProgram(line)) {
+            done(*answer);
+        } else if (line.hasCommand()) {
+            nachtwerk::carryOut(program.MainForm, line.request, done);
+        } else {
+            program.MainForm.ffnen1Click();
+            done({});
+        }
+        showState();
+    });
 
-    program.start();
+    if (commandLine.hasCommand()) {
+        // Armed from the command line, the program starts in the tray; otherwise the window shows.
+        nachtwerk::carryOut(program.MainForm, commandLine.request,
+                            [&program, &showState](const nachtwerk::CommandOutcome& outcome) {
+                                report(outcome);
+                                if (!program.MainForm.armed()) program.start();
+                                showState();
+                            });
+    } else {
+        program.start();
+    }
     showState();
     return application.exec();
 }
