@@ -26,6 +26,8 @@ WATCHER_PATH = "/StatusNotifierWatcher"
 TRAY_HISTORY = "org.nachtwerk.test.TrayHistory"
 LOGIND = "org.freedesktop.login1"
 LOGIND_PATH = "/org/freedesktop/login1"
+NOTIFICATIONS = "org.freedesktop.Notifications"
+NOTIFICATIONS_PATH = "/org/freedesktop/Notifications"
 POWER_REQUESTS = {"PowerOff", "Reboot", "Suspend", "Hibernate", "HybridSleep", "SuspendThenHibernate", "Halt"}
 
 SYSTEM_BUS_CONFIG = """<!DOCTYPE busconfig PUBLIC "-//freedesktop//DTD D-Bus Bus Configuration 1.0//EN"
@@ -282,10 +284,10 @@ class DesktopSession:
             raise SessionError("refusing to start the program outside the private system bus")
         return env
 
-    def start_program(self):
+    def start_program(self, arguments=()):
         log = open(self.program_log, "wb")
         self.logs.append(log)
-        self.program = subprocess.Popen([self.executable], env=self.program_environment(),
+        self.program = subprocess.Popen([self.executable] + list(arguments), env=self.program_environment(),
                                         cwd=self.app_folder, stdout=log, stderr=subprocess.STDOUT)
         return self.program
 
@@ -297,6 +299,34 @@ class DesktopSession:
                                   stdout=log, stderr=subprocess.STDOUT, start_new_session=True)
         self.processes.append(("second-program", second))
         return second
+
+    def run_command(self, arguments, timeout=120):
+        """Starts the program once more with these arguments, as a script would, and waits for its end:
+        (exit status, standard output, standard error)."""
+        result = subprocess.run([self.executable] + list(arguments), env=self.program_environment(),
+                                cwd=self.app_folder, capture_output=True, text=True, timeout=timeout)
+        return result.returncode, result.stdout, result.stderr
+
+    # --- the desktop's notification service, a mock on the private session bus ---
+
+    def start_notification_service(self):
+        self._spawn("mock-notifications", [PYTHON, "-m", "dbusmock", "--session", "--template",
+                                           "notification_daemon"], self.base_env)
+        wait_for(lambda: self.session_bus.name_has_owner(NOTIFICATIONS), 60, "the mock notification service")
+
+    def _notifications(self):
+        return self.session_bus.get_object(NOTIFICATIONS, NOTIFICATIONS_PATH)
+
+    def notification_calls(self, method):
+        """The arguments of every call of that method the notification service received, oldest first."""
+        calls = self._notifications().GetCalls(dbus_interface="org.freedesktop.DBus.Mock")
+        return [list(args) for _, name, args in calls if str(name) == method]
+
+    def invoke_notification_action(self, notification_id, action):
+        """The user presses a notice's button: the service says so, as a desktop does."""
+        self._notifications().EmitSignal(NOTIFICATIONS, "ActionInvoked", "us",
+                                         [dbus.UInt32(notification_id), action],
+                                         dbus_interface="org.freedesktop.DBus.Mock")
 
     def program_output(self):
         with open(self.program_log, errors="replace") as file:
