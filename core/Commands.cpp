@@ -39,7 +39,6 @@ CommandOutcome withLineEnds(CommandOutcome outcome) {
 
 // The steps after arming: what the window shows, the status, the texts' last lines.
 void finishCommand(TMainForm& form, const CommandRequest& request, CommandOutcome outcome, const CommandDone& done) {
-    if (request.start && !form.armed() && outcome.status == commandDone) outcome.status = commandNotArmed;
     const bool command = request.stop || request.postponeMinutes || request.start || request.status;
     // Values alone, or a start that armed nothing: the window shows them.
     if ((!command && !request.values.empty()) || (request.start && !form.armed())) {
@@ -103,7 +102,16 @@ void carryOut(TMainForm& form, const CommandRequest& request, const CommandDone&
             outcome.status = commandNotArmed;
             outcome.standardError = nothingToPostpone;
         }
-        if (request.start) form.btOKClick();
+        if (request.start) {
+            // Finished once the arming is decided, which for a power action waits for the system.
+            form.armForCommand([&form, request, outcome, done](bool armed, const std::string& messages) {
+                CommandOutcome decided = outcome;
+                decided.standardError += messages;
+                if (!armed && decided.status == commandDone) decided.status = commandNotArmed;
+                finishCommand(form, request, decided, done);
+            });
+            return;
+        }
     } catch (const std::exception& error) {
         outcome.status = commandNotArmed;
         outcome.standardError = withFullStop(error.what());

@@ -1,6 +1,8 @@
 #pragma once
 
+#include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "Choices.h"
@@ -95,7 +97,16 @@ public:
     void btOKClick();
     void btStopClick();
     // Voids an arming that still waits for the system's answer.
-    void cancelPendingArming() { ++armingAttempts_; }
+    void cancelPendingArming() {
+        ++armingAttempts_;
+        decideCommandArming("");
+    }
+    // Arms as btOKClick does, for a command from outside the window: decided
+    // hears once whether it armed when that is decided (the system's answer,
+    // a refusal, a Stop, another arming), with the check's messages and any
+    // error as text in place of message boxes.
+    using ArmingDecided = std::function<void(bool armed, const std::string& messages)>;
+    void armForCommand(ArmingDecided decided);
 
     // --- Commands from outside the window: the command line, the notices ---
     // Takes the given values into the fields as choosing them in the window would; saves nothing.
@@ -143,6 +154,14 @@ private:
     // Arming proper, once any check has answered; false when the moment was rejected.
     bool arm();
     void armChecked(PowerAction action, PowerAvailability availability);
+    // Arming after the system's answer; false when nothing was armed.
+    bool armAsAnswered(PowerAction action, PowerAvailability availability);
+    // Runs one way of arming (true when it armed); an arming for a command is
+    // decided after it, and its errors go to the command.
+    void decideAfter(const std::function<bool()>& arming);
+    // A message of arming: in a box, or to the command that armed.
+    void tellArming(const std::string& text);
+    void decideCommandArming(const std::string& error, bool armedByIt = false);
     // Hour and minute read from the clock's time text, as the rules read them.
     HourMinute clockHourMinute() const;
     // The tooltip that arming sets for the chosen mode.
@@ -171,6 +190,12 @@ private:
     unsigned armingAttempts_ = 0;
     // Answers that come after the window is gone find this expired.
     std::shared_ptr<const bool> alive_ = std::make_shared<const bool>(true);
+    // A command's arming that waits to be decided, with the messages told so far.
+    struct CommandArming {
+        ArmingDecided decided;
+        std::string messages;
+    };
+    std::optional<CommandArming> commandArming_;
     NoticePlan noticePlan_;
 };
 

@@ -1,5 +1,6 @@
 #include "Calendar.h"
 #include "EndeForm.h"
+#include "EventDispatcher.h"
 #include "MainForm.h"
 #include "PowerMessages.h"
 
@@ -33,7 +34,7 @@ void TMainForm::btOKClick() {
     const unsigned attempt = ++armingAttempts_;
     const std::optional<PowerAction> power = powerActionOf(expiryAction());
     if (!power) {
-        arm();
+        decideAfter([this] { return arm(); });
         return;
     }
     // Nothing changes until the system answers: a refusal leaves the window,
@@ -51,31 +52,69 @@ void TMainForm::armChecked(PowerAction action, PowerAvailability availability) {
         btOKClick();
         return;
     }
+    decideAfter([this, action, availability] { return armAsAnswered(action, availability); });
+}
+
+void TMainForm::armForCommand(ArmingDecided decided) {
+    // A command still waiting hears that this one came after it.
+    decideCommandArming("");
+    commandArming_ = CommandArming{std::move(decided), {}};
+    btOKClick();
+}
+
+void TMainForm::decideAfter(const std::function<bool()>& arming) {
+    bool armedByIt = false;
+    try {
+        armedByIt = arming();
+    } catch (const std::exception& error) {
+        if (!commandArming_) throw;
+        // A failed save still leaves the timers running.
+        decideCommandArming(withFullStop(error.what()), armed());
+        return;
+    }
+    decideCommandArming("", armedByIt);
+}
+
+void TMainForm::tellArming(const std::string& text) {
+    if (!commandArming_) {
+        services_.messageBoxes.showMessage(messageTitle(), text);
+        return;
+    }
+    commandArming_->messages += withFullStop(text) + "\n";
+}
+
+void TMainForm::decideCommandArming(const std::string& error, bool armedByIt) {
+    if (!commandArming_) return;
+    CommandArming decided = std::move(*commandArming_);
+    commandArming_.reset();
+    decided.decided(armedByIt, decided.messages + error);
+}
+
+bool TMainForm::armAsAnswered(PowerAction action, PowerAvailability availability) {
     switch (availability) {
         case PowerAvailability::NotAvailable:
         case PowerAvailability::NotPermitted:
-            services_.messageBoxes.showMessage(messageTitle(), unavailableText(action, availability));
-            return;
+            tellArming(unavailableText(action, availability));
+            return false;
         case PowerAvailability::NeedsAuthorization: {
             // Armed first, so the warning is read with the schedule running;
             // a failed save still shows it before its own error.
-            const auto warn = [this, action] {
-                services_.messageBoxes.showMessage(messageTitle(), authorizationWarningText(action));
-            };
+            const auto warn = [this, action] { tellArming(authorizationWarningText(action)); };
             try {
-                if (arm()) warn();
+                const bool armedNow = arm();
+                if (armedNow) warn();
+                return armedNow;
             } catch (...) {
                 warn();
                 throw;
             }
-            return;
         }
         case PowerAvailability::Yes:
         case PowerAvailability::Unknown:
             // Without an answer the request is still made; a refusal is told then.
-            arm();
-            return;
+            return arm();
     }
+    return false;
 }
 
 bool TMainForm::arm() {
@@ -148,7 +187,7 @@ bool TMainForm::arm() {
         // A day before today is past whatever the hour: it could never fire.
         const bool past = momentDay < today || (momentDay == today && moment < now.millisecondOfDay);
         if (past) {
-            services_.messageBoxes.showMessage(messageTitle(), "Die Zeit liegt in der Vergangenheit");
+            tellArming("Die Zeit liegt in der Vergangenheit");
             const HourMinute clock = clockHourMinute();
             spStunde.setValue(clock.hour);
             spMinute.setValue(clock.minute);

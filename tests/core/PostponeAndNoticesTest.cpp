@@ -337,6 +337,54 @@ TEST(Commands, CarryOutValuesStopPostponeStartAndStatus) {
     EXPECT_NE(outcome.standardError, "");
 }
 
+TEST(Commands, AStartOfAPowerActionAnswersOnceTheSystemHasAnsweredTheCheck) {
+    VirtualProgram run(VirtualTime(2025, 6, 10, 20, 30));
+    RecordingActions& system = run.fake.actions;
+    system.answerChecksLater = true;
+    CommandRequest start;
+    start.values.action = ExpiryAction::Ruhezustand;
+    start.values.mode = ScheduleMode::Countdown;
+    start.values.countdownMinutes = 10;
+    start.start = true;
+    std::vector<CommandOutcome> outcomes;
+    const auto record = [&outcomes](const CommandOutcome& outcome) { outcomes.push_back(outcome); };
+
+    // Refused: told to the caller in the check's words, no box in the running program.
+    nachtwerk::carryOut(run.main(), start, record);
+    EXPECT_TRUE(outcomes.empty());
+    system.answerCheck(PowerAvailability::NotAvailable);
+    ASSERT_EQ(outcomes.size(), 1u);
+    EXPECT_EQ(outcomes[0].status, commandNotArmed);
+    EXPECT_EQ(outcomes[0].standardError, "Der Ruhezustand ist auf diesem Computer nicht verf\xC3\xBCgbar.\n");
+    EXPECT_FALSE(run.main().armed());
+    EXPECT_TRUE(run.fake.messageBoxes.boxes.empty());
+
+    // Stop while the system is asked: nothing armed, and the late answer arms nothing.
+    nachtwerk::carryOut(run.main(), start, record);
+    run.press(&TMainForm::btStopClick);
+    ASSERT_EQ(outcomes.size(), 2u);
+    EXPECT_EQ(outcomes[1].status, commandNotArmed);
+    system.answerCheck(PowerAvailability::Yes);
+    EXPECT_FALSE(run.main().armed());
+
+    // Needing a password arms and warns; the status tells the armed schedule.
+    start.status = true;
+    nachtwerk::carryOut(run.main(), start, record);
+    system.answerCheck(PowerAvailability::NeedsAuthorization);
+    ASSERT_EQ(outcomes.size(), 3u);
+    EXPECT_EQ(outcomes[2].status, commandDone);
+    EXPECT_EQ(outcomes[2].standardOutput, "Restzeit: 10 Minuten\n");
+    EXPECT_NE(outcomes[2].standardError.find("Passwort"), std::string::npos);
+    EXPECT_TRUE(run.main().armed());
+    EXPECT_TRUE(run.fake.messageBoxes.boxes.empty());
+
+    // The window's own OK still shows its messages in boxes.
+    run.press(&TMainForm::btOKClick);
+    system.answerCheck(PowerAvailability::NotPermitted);
+    EXPECT_EQ(run.fake.messageBoxes.boxes.size(), 1u);
+    EXPECT_EQ(outcomes.size(), 3u);
+}
+
 TEST(Commands, WithNothingRunningStatusAndPostponeReportNothingArmed) {
     CommandRequest request;
     request.stop = true;
