@@ -8,10 +8,11 @@ import re
 import sys
 import unittest
 
-from desktop_session import DesktopSession, wait_for
+from desktop_session import LOGIND, LOGIND_PATH, DesktopSession, wait_for
 
 PROGRAM = None
 MAIN_WINDOW = "Nachtwerk 3.0"
+MESSAGE_BOX = "Nachtwerk"
 IDLE_TOOLTIP = "Nachtwerk nicht aktiv"
 NOTICE_TEXT = re.compile(r"Der Computer wird um \d\d:\d\d Uhr ausgeschaltet\.")
 # For what a loaded machine does in a moment: a tooltip changing, a command answered.
@@ -100,6 +101,15 @@ class CommandLineTest(unittest.TestCase):
             session.wait_for_window(MAIN_WINDOW)
             self.assertIn("--spaeter MINUTEN", self.assert_command(session, ["--help"], 0)[1])
             self.assert_command(session, ["--version"], 0, stdout="Nachtwerk 3.0\n")
+
+            # The system's check comes first, as for the tray's Start; its answer goes to the caller.
+            logind = session.system_bus.get_object(LOGIND, LOGIND_PATH)
+            logind.AddMethod("org.freedesktop.login1.Manager", "CanHibernate", "", "s", "ret = 'na'",
+                             dbus_interface="org.freedesktop.DBus.Mock")
+            self.assert_command(session, ["--ruhezustand", "--countdown", "5", "--start", "--status"], 1,
+                                stdout=IDLE_TOOLTIP + "\n",
+                                stderr="Der Ruhezustand ist auf diesem Computer nicht verfügbar.")
+            self.assertEqual(session.visible_windows(MESSAGE_BOX), [])
 
             # No notification service runs on this desktop: the moment of the 1-minute notice
             # passes, and the program goes on answering and counting.
