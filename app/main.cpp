@@ -143,12 +143,14 @@ int main(int argc, char* argv[]) {
 
     if (commandLine.hasCommand()) {
         // Armed from the command line, the program starts in the tray; otherwise the window shows.
-        nachtwerk::carryOut(program.MainForm, commandLine.request,
-                            [&program, &showState](const nachtwerk::CommandOutcome& outcome) {
-                                report(outcome);
-                                if (!program.MainForm.armed()) program.start();
-                                showState();
-                            });
+        nachtwerk::CommandRequest ownCommand = commandLine.request;
+        ownCommand.toldInWindow = true;
+        runInCore([&] {
+            nachtwerk::carryOut(program.MainForm, ownCommand, [&program](const nachtwerk::CommandOutcome& outcome) {
+                report(outcome);
+                if (!program.MainForm.armed()) program.start();
+            });
+        });
     } else {
         program.start();
     }

@@ -88,7 +88,7 @@ CalendarDay dateValue(const std::string& text) {
 void carryOut(TMainForm& form, const CommandRequest& request, const CommandDone& done) {
     // A past moment is refused before anything changes: a running schedule
     // keeps its values, and nothing is saved.
-    if (request.start && form.momentPast(request.values)) {
+    if (request.start && !request.toldInWindow && form.momentPast(request.values)) {
         CommandOutcome refused{commandNotArmed, request.status ? form.abfTrayIcon.hint() : "",
                                "Die Zeit liegt in der Vergangenheit."};
         done(withLineEnds(refused));
@@ -102,21 +102,24 @@ void carryOut(TMainForm& form, const CommandRequest& request, const CommandDone&
             outcome.status = commandNotArmed;
             outcome.standardError = nothingToPostpone;
         }
-        if (request.start) {
-            // Finished once the arming is decided, which for a power action waits for the system.
-            form.armForCommand([&form, request, outcome, done](bool armed, const std::string& messages) {
-                CommandOutcome decided = outcome;
-                decided.standardError += messages;
-                if (!armed && decided.status == commandDone) decided.status = commandNotArmed;
-                finishCommand(form, request, decided, done);
-            });
-            return;
-        }
     } catch (const std::exception& error) {
         outcome.status = commandNotArmed;
         outcome.standardError = withFullStop(error.what());
+        finishCommand(form, request, outcome, done);
+        return;
     }
-    finishCommand(form, request, outcome, done);
+    if (!request.start) {
+        finishCommand(form, request, outcome, done);
+        return;
+    }
+    // Finished once the arming is decided, which for a power action waits for the system.
+    // Told in the window, an error of arming goes on to the dispatcher after that.
+    form.armForCommand(request.toldInWindow, [&form, request, outcome, done](bool armed, const std::string& messages) {
+        CommandOutcome decided = outcome;
+        decided.standardError += messages;
+        if (!armed && decided.status == commandDone) decided.status = commandNotArmed;
+        finishCommand(form, request, decided, done);
+    });
 }
 
 CommandOutcome carryOutWithNothingRunning(const CommandRequest& request) {

@@ -18,6 +18,10 @@ struct CommandRequest {
     std::optional<int> postponeMinutes;
     bool start = false;
     bool status = false;
+    // The program's own command line at its start: what arming tells shows in
+    // message boxes, as for "Start", since a start at login has no terminal to
+    // read. Else it goes back to the caller as text.
+    bool toldInWindow = false;
 };
 
 // What a command leaves for the caller: the exit status and the texts for

@@ -104,9 +104,9 @@ public:
     // Arms as btOKClick does, for a command from outside the window: decided
     // hears once whether it armed when that is decided (the system's answer,
     // a refusal, a Stop, another arming), with the check's messages and any
-    // error as text in place of message boxes.
+    // error as text in place of message boxes (unless inBoxes).
     using ArmingDecided = std::function<void(bool armed, const std::string& messages)>;
-    void armForCommand(ArmingDecided decided);
+    void armForCommand(bool inBoxes, ArmingDecided decided);
 
     // --- Commands from outside the window: the command line, the notices ---
     // Takes the given values into the fields as choosing them in the window would; saves nothing.
@@ -193,6 +193,7 @@ private:
     // A command's arming that waits to be decided, with the messages told so far.
     struct CommandArming {
         ArmingDecided decided;
+        bool inBoxes;
         std::string messages;
     };
     std::optional<CommandArming> commandArming_;

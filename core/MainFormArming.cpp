@@ -55,10 +55,10 @@ void TMainForm::armChecked(PowerAction action, PowerAvailability availability) {
     decideAfter([this, action, availability] { return armAsAnswered(action, availability); });
 }
 
-void TMainForm::armForCommand(ArmingDecided decided) {
+void TMainForm::armForCommand(bool inBoxes, ArmingDecided decided) {
     // A command still waiting hears that this one came after it.
     decideCommandArming("");
-    commandArming_ = CommandArming{std::move(decided), {}};
+    commandArming_ = CommandArming{std::move(decided), inBoxes, {}};
     btOKClick();
 }
 
@@ -67,7 +67,10 @@ void TMainForm::decideAfter(const std::function<bool()>& arming) {
     try {
         armedByIt = arming();
     } catch (const std::exception& error) {
-        if (!commandArming_) throw;
+        if (!commandArming_ || commandArming_->inBoxes) {
+            decideCommandArming("", armed());
+            throw;
+        }
         // A failed save still leaves the timers running.
         decideCommandArming(withFullStop(error.what()), armed());
         return;
@@ -76,7 +79,7 @@ void TMainForm::decideAfter(const std::function<bool()>& arming) {
 }
 
 void TMainForm::tellArming(const std::string& text) {
-    if (!commandArming_) {
+    if (!commandArming_ || commandArming_->inBoxes) {
         services_.messageBoxes.showMessage(messageTitle(), text);
         return;
     }

@@ -383,6 +383,17 @@ TEST(Commands, AStartOfAPowerActionAnswersOnceTheSystemHasAnsweredTheCheck) {
     system.answerCheck(PowerAvailability::NotPermitted);
     EXPECT_EQ(run.fake.messageBoxes.boxes.size(), 1u);
     EXPECT_EQ(outcomes.size(), 3u);
+
+    // So does the program's own command line at its start, which no terminal may show.
+    run.press(&TMainForm::btStopClick);
+    start.toldInWindow = true;
+    nachtwerk::carryOut(run.main(), start, record);
+    system.answerCheck(PowerAvailability::NotPermitted);
+    ASSERT_EQ(outcomes.size(), 4u);
+    EXPECT_EQ(outcomes[3].status, commandNotArmed);
+    EXPECT_EQ(outcomes[3].standardError, "");
+    ASSERT_EQ(run.fake.messageBoxes.boxes.size(), 2u);
+    EXPECT_EQ(run.fake.messageBoxes.boxes[1].text, "Der Ruhezustand ist f\xC3\xBCr diesen Benutzer nicht erlaubt.");
 }
 
 TEST(Commands, WithNothingRunningStatusAndPostponeReportNothingArmed) {
