@@ -88,7 +88,7 @@ int main(int argc, char* argv[]) {
     }
 
     nachtwerk::LocalClock clock;
-    nachtwerk::QtTimerService timers;
+    nachtwerk::QtTimerService timers(clock);
     nachtwerk::QtFileDialog fileDialog;
     nachtwerk::QtScreen screen;
     nachtwerk::LinuxServices linuxServices(programLocation);

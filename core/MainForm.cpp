@@ -6,7 +6,7 @@
 namespace nachtwerk {
 
 TMainForm::TMainForm(const Services& services)
-    : Timer(services.timers, 1000, true, [this] { TimerTimer(); }),
+    : Timer(services.timers, 1000, true, [this] { TimerTimer(); }, TickPacing::ClockSeconds),
       tmSekunden(services.timers, 1000, false, [this] { tmSekundenTimer(); }),
       tmCountdown(services.timers, 60000, false, [this] { tmCountdownTimer(); }),
       services_(services) {

@@ -65,6 +65,9 @@ public:
     ProgressBar prCountdown;
     TrayIcon abfTrayIcon;
 
+    // The clock and the Zeit and daily polls read only the clock's seconds
+    // and coarser, so their ticks are paced by the clock's seconds; the
+    // seconds tick and the countdown poll count from OK.
     WindowTimer Timer;        // clock, 1000 ms, always running
     WindowTimer tmSekunden;   // seconds, 1000 ms
     WindowTimer tmCountdown;  // poll: 500 / 100 / 60000 ms by mode

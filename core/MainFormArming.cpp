@@ -144,12 +144,12 @@ bool TMainForm::arm() {
         case ScheduleMode::Zeit:
             rbCountdown.visible = false;
             rbDayly.visible = false;
-            tmCountdown.setInterval(500);
+            tmCountdown.setInterval(500, TickPacing::ClockSeconds);
             break;
         case ScheduleMode::Taeglich:
             rbCountdown.visible = false;
             rbZeit.visible = false;
-            tmCountdown.setInterval(100);
+            tmCountdown.setInterval(100, TickPacing::ClockSeconds);
             break;
         case ScheduleMode::Countdown:
             rbDayly.visible = false;

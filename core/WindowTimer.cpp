@@ -2,8 +2,9 @@
 
 namespace nachtwerk {
 
-WindowTimer::WindowTimer(TimerService& service, int intervalMs, bool enabled, std::function<void()> onTick)
-    : service_(service), handle_(service.add(std::move(onTick))), interval_(intervalMs) {
+WindowTimer::WindowTimer(TimerService& service, int intervalMs, bool enabled, std::function<void()> onTick,
+                         TickPacing pacing)
+    : service_(service), handle_(service.add(std::move(onTick))), interval_(intervalMs), pacing_(pacing) {
     setEnabled(enabled);
 }
 
@@ -12,21 +13,23 @@ WindowTimer::~WindowTimer() { service_.remove(handle_); }
 void WindowTimer::setEnabled(bool enabled) {
     if (enabled == enabled_) return;
     enabled_ = enabled;
-    if (enabled_ && interval_ > 0) {
-        service_.start(handle_, interval_);
-    } else {
-        service_.stop(handle_);
-    }
+    startService();
 }
 
-void WindowTimer::setInterval(int intervalMs) {
-    if (intervalMs == interval_) return;
+void WindowTimer::setInterval(int intervalMs, TickPacing pacing) {
+    if (intervalMs == interval_ && pacing == pacing_) return;
     interval_ = intervalMs;
-    if (!enabled_) return;
-    if (interval_ > 0) {
+    pacing_ = pacing;
+    if (enabled_) startService();
+}
+
+void WindowTimer::startService() {
+    if (!enabled_ || interval_ <= 0) {
+        service_.stop(handle_);
+    } else if (pacing_ == TickPacing::EveryInterval) {
         service_.start(handle_, interval_);
     } else {
-        service_.stop(handle_);
+        service_.startPaced(handle_, interval_, pacing_);
     }
 }
 

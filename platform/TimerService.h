@@ -4,6 +4,30 @@
 
 namespace nachtwerk {
 
+// How a timer's ticks may be delivered.
+enum class TickPacing {
+    // One tick each interval from the start, as asked.
+    EveryInterval,
+    // The tick's outcome can change only when a second of the wall clock
+    // begins (a clock shown to the second, a poll for a whole minute). A
+    // service may then deliver it once, just after each whole second of the
+    // clock, in place of every interval of up to a second: the tick then
+    // comes at the same or an earlier moment of the clock than the interval
+    // would bring it, and shares its wake-up with the other paced timers.
+    ClockSeconds,
+};
+
+// Just after a whole second: far enough past it that the clock reads the
+// new second even when the timer comes a little early against the clock.
+constexpr int pacedTickMargin = 2;
+
+// The wait from a moment of the clock (its millisecond within the second)
+// to the next paced tick. A tick that came before the margin waits for it.
+constexpr int millisecondsToPacedTick(int millisecondOfSecond) {
+    return millisecondOfSecond < pacedTickMargin ? pacedTickMargin - millisecondOfSecond
+                                                 : 1000 - millisecondOfSecond + pacedTickMargin;
+}
+
 // Periodic timers delivered on the user-interface thread, one event at a time.
 // The window-timer rules (enabling a running timer changes nothing, ...) are
 // kept by WindowTimer in the core; this service only starts and stops.
@@ -18,6 +42,9 @@ public:
     // Starts the timer anew: the first tick comes one interval from now,
     // then one each interval. Starting a running timer restarts its period.
     virtual void start(TimerHandle timer, int intervalMs) = 0;
+    // The same with the ticks' pacing; a service that does not pace keeps
+    // the interval, which is always right.
+    virtual void startPaced(TimerHandle timer, int intervalMs, TickPacing /*pacing*/) { start(timer, intervalMs); }
     virtual void stop(TimerHandle timer) = 0;
     virtual void remove(TimerHandle timer) = 0;
 };

@@ -36,11 +36,20 @@ TimerService::TimerHandle VirtualTime::add(std::function<void()> onTick) {
     return handle;
 }
 
-void VirtualTime::start(TimerHandle timer, int intervalMs) {
+void VirtualTime::start(TimerHandle timer, int intervalMs) { startPaced(timer, intervalMs, TickPacing::EveryInterval); }
+
+void VirtualTime::startPaced(TimerHandle timer, int intervalMs, TickPacing pacing) {
     Entry& entry = timers_.at(timer);
     entry.running = true;
     entry.interval = intervalMs > 0 ? intervalMs : 1;
-    entry.due = monotonic_ + entry.interval;
+    entry.paced = paceTicks_ && pacing == TickPacing::ClockSeconds && entry.interval <= 1000;
+    entry.due = dueAfterNow(entry);
+}
+
+std::int64_t VirtualTime::dueAfterNow(const Entry& entry) const {
+    if (!entry.paced) return monotonic_ + entry.interval;
+    const std::int64_t wall = wallEpochMs_ + monotonic_;
+    return monotonic_ + millisecondsToPacedTick(static_cast<int>(((wall % 1000) + 1000) % 1000));
 }
 
 void VirtualTime::stop(TimerHandle timer) {
@@ -68,7 +77,8 @@ bool VirtualTime::fireNextDueBefore(std::int64_t limit) {
     if (next == 0 || nextDue > limit) return false;
     monotonic_ = nextDue;
     Entry& entry = timers_.at(next);
-    entry.due += entry.interval;
+    entry.due = entry.paced ? dueAfterNow(entry) : entry.due + entry.interval;
+    ++deliveries_;
     // The handler may stop, restart or remove any timer, this one included.
     const std::function<void()> onTick = entry.onTick;
     onTick();

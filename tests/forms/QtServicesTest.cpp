@@ -1,12 +1,32 @@
 #include <QSignalSpy>
 #include <QTest>
+#include <algorithm>
 #include <functional>
+#include <vector>
 
+#include "LocalClock.h"
 #include "QtFileDialog.h"
 #include "QtTimerService.h"
 
 using nachtwerk::QtFileDialog;
 using nachtwerk::QtTimerService;
+using nachtwerk::TickPacing;
+
+namespace {
+
+// The machine's clock, a fixed span ahead: paced ticks must follow the clock
+// they are given, not the system's.
+class ShiftedClock : public nachtwerk::Clock {
+public:
+    nachtwerk::LocalDateTime now() const override {
+        nachtwerk::LocalDateTime shifted = local.now();
+        shifted.millisecondOfDay = (shifted.millisecondOfDay + 430) % 86'400'000;
+        return shifted;
+    }
+    nachtwerk::LocalClock local;
+};
+
+}  // namespace
 
 class QtServicesTest : public QObject {
     Q_OBJECT
@@ -16,6 +36,7 @@ private slots:
     void fileFiltersAsTheDialogShowsThem();
     void ticksGoThroughTheRunner();
     void aTimerRemovedInItsOwnTickStops();
+    void pacedTicksComeJustAfterTheClocksWholeSecondsOnly();
 };
 
 void QtServicesTest::fileFiltersAsTheDialogShowsThem_data() {
@@ -35,7 +56,8 @@ void QtServicesTest::fileFiltersAsTheDialogShowsThem() {
 }
 
 void QtServicesTest::ticksGoThroughTheRunner() {
-    QtTimerService timers;
+    nachtwerk::LocalClock clock;
+    QtTimerService timers(clock);
     int ticks = 0;
     int runs = 0;
     timers.setTickRunner([&](const std::function<void()>& tick) {
@@ -54,7 +76,8 @@ void QtServicesTest::ticksGoThroughTheRunner() {
 }
 
 void QtServicesTest::aTimerRemovedInItsOwnTickStops() {
-    QtTimerService timers;
+    nachtwerk::LocalClock clock;
+    QtTimerService timers(clock);
     int ticks = 0;
     QtTimerService::TimerHandle timer = 0;
     timer = timers.add([&] {
@@ -65,6 +88,26 @@ void QtServicesTest::aTimerRemovedInItsOwnTickStops() {
     QTRY_COMPARE_WITH_TIMEOUT(ticks, 1, 10000);
     QTest::qWait(100);
     QCOMPARE(ticks, 1);
+}
+
+void QtServicesTest::pacedTicksComeJustAfterTheClocksWholeSecondsOnly() {
+    ShiftedClock clock;
+    QtTimerService timers(clock);
+    std::vector<int> phases;
+    const auto timer = timers.add([&] { phases.push_back(clock.now().millisecondOfDay % 1000); });
+    // A 100 ms poll whose outcome changes only with the clock's second.
+    timers.startPaced(timer, 100, TickPacing::ClockSeconds);
+    QTest::qWait(2600);
+    timers.stop(timer);
+    // Late ticks on a busy machine never add any: at most one a second.
+    QVERIFY2(!phases.empty() && phases.size() <= 3, QByteArray::number(int(phases.size())));
+    // Each comes in the first moments of a second of the given clock; the
+    // earliest of them shows it even on a loaded machine.
+    QVERIFY2(*std::min_element(phases.begin(), phases.end()) < 250, QByteArray::number(phases.front()));
+
+    const std::size_t stoppedAt = phases.size();
+    QTest::qWait(1100);
+    QCOMPARE(phases.size(), stoppedAt);
 }
 
 QTEST_MAIN(QtServicesTest)
