@@ -20,7 +20,6 @@ AboutWindow::AboutWindow(Nachtwerk& program, std::function<void()> afterEvent)
       ui_(std::make_unique<Ui::AboutBox>()) {
     loadPictures();
     ui_->setupUi(this);
-    setWindowIcon(programIcon());
     setFixedSize(size());
     ui_->Label1->setText(QString::fromUtf8(homePageAddress));
     ui_->Label2->setText(QString::fromUtf8(contactAddress));
@@ -43,6 +42,7 @@ AboutWindow::~AboutWindow() {
 }
 
 void AboutWindow::sync() {
+    if (staysHidden(*this, form_.window, shownActivations_)) return;
     if (form_.Memo1 != memoShown_) {
         const QSignalBlocker blocker(ui_->Memo1);
         memoShown_ = form_.Memo1;

@@ -47,6 +47,10 @@ void showRadioButton(QRadioButton& button, const RadioButton& value, bool withTo
     if (button.focusPolicy() != policy) button.setFocusPolicy(policy);
 }
 
+bool staysHidden(const QWidget& window, const WindowState& state, std::uint64_t shownActivations) {
+    return window.isHidden() && !state.visible && state.activationRequests == shownActivations;
+}
+
 bool showWindowState(QWidget& window, const WindowState& state, std::uint64_t& shownActivations,
                      const std::function<void()>& appear) {
     if (state.visible && window.isHidden()) appear();

@@ -36,7 +36,6 @@ MainWindow::MainWindow(Nachtwerk& program, std::function<void()> afterEvent)
     loadPictures();
     ui_->setupUi(this);
     title_ = windowTitle();
-    setWindowIcon(programIcon());
     setFixedSize(size());
     // Shown first at this place on the screen, not centred.
     move(727, 119);
@@ -96,6 +95,15 @@ void MainWindow::connectInput() {
 }
 
 void MainWindow::sync() {
+    // A window that stays hidden copies nothing; it catches up in the copy
+    // that shows it, as when a tray gone meanwhile brings it back minimised.
+    if (staysHidden(*this, form_.window, shownActivations_)) {
+        showPlacement();
+        if (isHidden()) {
+            if (form_.closeRequested) QCoreApplication::exit(0);
+            return;
+        }
+    }
     Ui::MainForm& ui = *ui_;
     showLabel(*ui.Label1, form_.Label1);
     showLabel(*ui.Label2, form_.Label2);

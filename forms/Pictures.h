@@ -7,7 +7,8 @@ namespace nachtwerk {
 // Registers the pictures compiled into the forms library; safe to call again.
 void loadPictures();
 
-// The program's icon at every size it ships in.
+// The program's icon at every size it ships in. Start-up sets it once on the
+// application, and every window shows it from there.
 QIcon programIcon();
 
 // The Stop button's no-entry sign.

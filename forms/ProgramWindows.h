@@ -1,6 +1,7 @@
 #pragma once
 
 #include <functional>
+#include <memory>
 
 #include "AboutWindow.h"
 #include "MainWindow.h"
@@ -9,7 +10,9 @@
 
 namespace nachtwerk {
 
-// The program's three windows over the core, created in start-up order.
+// The program's three windows over the core, created in start-up order; the
+// about window only when it is first asked for, since most runs never show it.
+// The warning window exists from the start, before any schedule can fire.
 // afterEvent runs after every event a window passes to the core; start-up
 // points it at sync() of every view, the tray icon's included.
 class ProgramWindows {
@@ -19,9 +22,15 @@ public:
     // Brings every window up to the core's state.
     void sync();
 
+    AboutWindow& aboutWindow();
+
     MainWindow mainWindow;
-    AboutWindow aboutWindow;
     WarningWindow warningWindow;
+
+private:
+    Nachtwerk& program_;
+    std::function<void()> afterEvent_;
+    std::unique_ptr<AboutWindow> aboutWindow_;
 };
 
 }  // namespace nachtwerk

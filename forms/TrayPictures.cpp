@@ -103,18 +103,15 @@ void drawOpenFolder(QPainter& painter, int size) {
 
 }  // namespace
 
-TrayPictures::TrayPictures() {
-    icons_.reserve(count);
-    for (int index = 0; index < count; ++index) {
-        QIcon icon;
-        for (int size : sizes) icon.addPixmap(draw(index, size));
-        icons_.push_back(icon);
-    }
-}
+TrayPictures::TrayPictures() : icons_(count) {}
 
 const QIcon& TrayPictures::icon(int index) const {
     if (index < 0 || index >= count) return none_;
-    return icons_[static_cast<std::size_t>(index)];
+    QIcon& icon = icons_[static_cast<std::size_t>(index)];
+    if (icon.isNull()) {
+        for (int size : sizes) icon.addPixmap(draw(index, size));
+    }
+    return icon;
 }
 
 int TrayPictures::redTwelfths(int index) {

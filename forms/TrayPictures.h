@@ -8,6 +8,7 @@
 
 // The tray icon's image list: 15 pictures drawn by code, each at every size
 // a panel may ask for, so that none of them is a blurred 16-pixel bitmap.
+// A picture is drawn when it is first asked for; most are never shown.
 //   0 idle: green clock face with a tick
 //   1 armed: red clock face with a tick
 //   3, 4, 13, 5..12 the last minute: a yellow face filling with red clockwise
@@ -30,6 +31,6 @@ public:
     static QImage sheet();
 
 private:
-    std::vector<QIcon> icons_;
+    mutable std::vector<QIcon> icons_;
     QIcon none_;
 };

@@ -35,7 +35,6 @@ WarningWindow::WarningWindow(Nachtwerk& program, std::function<void()> afterEven
       ui_(std::make_unique<Ui::EndeForm>()) {
     loadPictures();
     ui_->setupUi(this);
-    setWindowIcon(programIcon());
     setFixedSize(TEndeForm::width, TEndeForm::height);
     ui_->BitBtn1->setIcon(style()->standardIcon(QStyle::SP_DialogCancelButton));
     ui_->Label2->adjustSize();
@@ -49,6 +48,7 @@ WarningWindow::~WarningWindow() {
 }
 
 void WarningWindow::sync() {
+    if (staysHidden(*this, form_.window, shownActivations_)) return;
     Ui::EndeForm& ui = *ui_;
     // The labels take the width of their text and keep their left edge.
     showLabel(*ui.Label1, form_.Label1);

@@ -27,7 +27,7 @@ public:
     TMainForm& main() { return program->MainForm; }
     MainWindow& mainWindow() { return windows->mainWindow; }
     WarningWindow& warningWindow() { return windows->warningWindow; }
-    AboutWindow& aboutWindow() { return windows->aboutWindow; }
+    AboutWindow& aboutWindow() { return windows->aboutWindow(); }
 
     // Runs a core handler as an event from outside the windows (the tray icon, a timer).
     void run(const std::function<void()>& event) {
