@@ -8,6 +8,7 @@
 #include "CommandLine.h"
 #include "Commands.h"
 #include "DesktopNotices.h"
+#include "CursorBlinkTimeout.h"
 #include "GermanLanguage.h"
 #include "LinuxServices.h"
 #include "LocalClock.h"
@@ -55,6 +56,7 @@ int main(int argc, char* argv[]) {
     QGuiApplication::setDesktopFileName(QStringLiteral("nachtwerk"));
     nachtwerk::GermanLanguage german(application);
     QApplication::setWindowIcon(nachtwerk::programIcon());
+    const nachtwerk::CursorBlinkTimeout cursorBlink;
 
     // A command goes to the program that runs already, which carries it out;
     // one that needs no program of its own finds nothing armed when none runs.

@@ -7,6 +7,7 @@
 #include <QTest>
 #include <QTimer>
 
+#include "CursorBlinkTimeout.h"
 #include "QuitAtOnce.h"
 #include "SpinEditWidget.h"
 #include "TrayAvailability.h"
@@ -32,6 +33,8 @@ private slots:
     void endingTheProgramDuringTheWarningCountEndsItAtOnce_data();
     void endingTheProgramDuringTheWarningCountEndsItAtOnce();
     void withoutATrayHidingMinimisesAndTheTitleTellsTheSchedule();
+    void theTextCursorStopsBlinkingAfterTheLastInputAndBlinksAgainOnTheNext();
+    void aClockTickRepaintsTheClockOnlyAndAHiddenWindowNothing();
 };
 
 namespace {
@@ -59,6 +62,19 @@ void showAndActivate(QWidget& window) {
     window.activateWindow();
     QVERIFY(QTest::qWaitForWindowActive(&window));
 }
+
+// Counts the paint events of one widget.
+class PaintCounter : public QObject {
+public:
+    explicit PaintCounter(QWidget& widget) { widget.installEventFilter(this); }
+    int paints = 0;
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (event->type() == QEvent::Paint) ++paints;
+        return QObject::eventFilter(watched, event);
+    }
+};
 
 }  // namespace
 
@@ -316,6 +332,61 @@ void MainWindowTest::withoutATrayHidingMinimisesAndTheTitleTellsTheSchedule() {
     // A click on a shown window's way back brings it up un-minimised.
     fixture.run([&] { fixture.main().ffnen1Click(); });
     QVERIFY(!window.isMinimized());
+}
+
+
+void MainWindowTest::theTextCursorStopsBlinkingAfterTheLastInputAndBlinksAgainOnTheNext() {
+    const nachtwerk::CursorBlinkTimeout blink(600);
+    WindowsFixture fixture;
+    nachtwerk::MainWindow& window = fixture.mainWindow();
+    showAndActivate(window);
+    QWidget* field = fixture.mainWindow().ui().dtKalender;
+    field->setFocus();
+    QTRY_VERIFY(field->hasFocus());
+    PaintCounter counter(*field);
+
+    // Blinking at first, then still once the timeout has passed.
+    QTRY_VERIFY_WITH_TIMEOUT(counter.paints >= 1, 5000);
+    QTest::qWait(1500);
+    counter.paints = 0;
+    QTest::qWait(1500);
+    QCOMPARE(counter.paints, 0);
+
+    QTest::keyClick(field, Qt::Key_Right);
+    counter.paints = 0;
+    QTRY_VERIFY_WITH_TIMEOUT(counter.paints >= 2, 5000);
+}
+
+void MainWindowTest::aClockTickRepaintsTheClockOnlyAndAHiddenWindowNothing() {
+    WindowsFixture fixture;
+    nachtwerk::MainWindow& window = fixture.mainWindow();
+    Ui::MainForm& ui = window.ui();
+    showAndActivate(window);
+    ui.btBeenden->setFocus();  // no blinking cursor
+    // The first tick shows the date and the time.
+    fixture.fake.time.advance(1000);
+    fixture.windows->sync();
+    QTest::qWait(200);
+    PaintCounter clock(*ui.Label1);
+    PaintCounter moment(*ui.grZeit);
+    PaintCounter date(*ui.Label2);
+
+    fixture.fake.time.advance(1000);
+    fixture.windows->sync();
+    QTRY_COMPARE(clock.paints, 1);
+    QTest::qWait(200);
+    QCOMPARE(moment.paints, 0);
+    QCOMPARE(date.paints, 0);
+
+    fixture.run([&] { fixture.main().window.visible = false; });
+    QVERIFY(window.isHidden());
+    const QString shown = ui.Label1->text();
+    fixture.fake.time.advance(1000);
+    fixture.windows->sync();
+    QCOMPARE(ui.Label1->text(), shown);
+    fixture.run([&] { fixture.main().ffnen1Click(); });
+    QVERIFY(window.isVisible());
+    QVERIFY(ui.Label1->text() != shown);
 }
 
 QTEST_MAIN(MainWindowTest)
