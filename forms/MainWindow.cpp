@@ -1,12 +1,11 @@
 #include "MainWindow.h"
 
-#include <QCalendarWidget>
+#include <QChildEvent>
 #include <QCloseEvent>
 #include <QCoreApplication>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QSignalBlocker>
-#include <QStyle>
 #include <QWindowStateChangeEvent>
 
 #include "ControlProjection.h"
@@ -40,10 +39,10 @@ MainWindow::MainWindow(Nachtwerk& program, std::function<void()> afterEvent)
     // Shown first at this place on the screen, not centred.
     move(727, 119);
 
-    ui_->btOK->setIcon(style()->standardIcon(QStyle::SP_DialogApplyButton));
+    ui_->btOK->setIcon(okIcon());
     ui_->btStop->setIcon(noEntryIcon());
-    ui_->btInfo->setIcon(style()->standardIcon(QStyle::SP_MessageBoxInformation));
-    ui_->Image1->setIcon(style()->standardIcon(QStyle::SP_DirOpenIcon));
+    ui_->btInfo->setIcon(infoIcon());
+    ui_->Image1->setIcon(openFolderIcon());
     for (QPushButton* button : {ui_->btOK, ui_->btStop, ui_->btInfo}) button->setIconSize(QSize(16, 16));
     // These labels size themselves to their text in whatever font stands in.
     for (QLabel* label : {ui_->Label3, ui_->Label4, ui_->Label5, ui_->Label6}) label->adjustSize();
@@ -52,9 +51,6 @@ MainWindow::MainWindow(Nachtwerk& program, std::function<void()> afterEvent)
     ui_->spMinute->bind(form_.spMinute, [this](const std::function<void()>& event) { events_.run(event); });
     ui_->spCountdown->bind(form_.spCountdown, [this](const std::function<void()>& event) { events_.run(event); });
 
-    // The drop-down calendar's closing is the moment the chosen day is checked.
-    calendarPopup_ = ui_->dtKalender->calendarWidget()->window();
-    calendarPopup_->installEventFilter(this);
     // Tab leaves the date field instead of walking its day, month and year;
     // the arrow keys still move between them.
     ui_->dtKalender->installEventFilter(this);
@@ -224,6 +220,15 @@ bool MainWindow::eventFilter(QObject* watched, QEvent* event) {
             !(key->modifiers() & (Qt::ControlModifier | Qt::AltModifier))) {
             focusNextPrevChild(key->key() == Qt::Key_Tab && !(key->modifiers() & Qt::ShiftModifier));
             return true;
+        }
+    }
+    // The drop-down calendar is built when it first opens; its closing is the
+    // moment the chosen day is checked.
+    if (watched == ui_->dtKalender && event->type() == QEvent::ChildPolished) {
+        QObject* child = static_cast<QChildEvent*>(event)->child();
+        if (child->isWidgetType() && static_cast<QWidget*>(child)->isWindow() && child != calendarPopup_) {
+            calendarPopup_ = static_cast<QWidget*>(child);
+            calendarPopup_->installEventFilter(this);
         }
     }
     if (watched == calendarPopup_ && event->type() == QEvent::Hide) {

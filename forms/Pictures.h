@@ -14,4 +14,11 @@ QIcon programIcon();
 // The Stop button's no-entry sign.
 QIcon noEntryIcon();
 
+// The buttons' pictures: OK's tick, Info's sign, the open folder of the
+// program to start, and the warning window's cancel cross.
+QIcon okIcon();
+QIcon infoIcon();
+QIcon openFolderIcon();
+QIcon cancelIcon();
+
 }  // namespace nachtwerk

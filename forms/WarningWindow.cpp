@@ -4,7 +4,6 @@
 #include <QCloseEvent>
 #include <QDialog>
 #include <QKeyEvent>
-#include <QStyle>
 
 #include "ControlProjection.h"
 #include "Pictures.h"
@@ -36,7 +35,7 @@ WarningWindow::WarningWindow(Nachtwerk& program, std::function<void()> afterEven
     loadPictures();
     ui_->setupUi(this);
     setFixedSize(TEndeForm::width, TEndeForm::height);
-    ui_->BitBtn1->setIcon(style()->standardIcon(QStyle::SP_DialogCancelButton));
+    ui_->BitBtn1->setIcon(cancelIcon());
     ui_->Label2->adjustSize();
     connect(ui_->BitBtn1, &QPushButton::clicked, this, [this] { events_.run([this] { form_.BitBtn1Click(); }); });
     move(form_.left, form_.top);
