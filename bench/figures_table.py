@@ -1,14 +1,14 @@
-"""The benchmark's one table: min, median and max of each figure, and the ratio to another program."""
+"""The benchmark's one table: min, median and max of each figure, and its ratio to other programs'."""
 import statistics
 
 # name, label, unit, factor from the measured unit (seconds or KiB), decimals
 FIGURES = [
-    ("start_window", "start-up: exec to main window mapped", "ms", 1000, 0),
-    ("start_tray", "start-up: exec to tray icon registered", "ms", 1000, 0),
-    ("vmrss", "memory after start + 3 s idle: VmRSS", "MiB", 1 / 1024, 1),
-    ("rssanon", "memory after start + 3 s idle: RssAnon", "MiB", 1 / 1024, 1),
-    ("pss", "memory after start + 3 s idle: Pss", "MiB", 1 / 1024, 1),
-    ("cpu_idle", "CPU time over 60 s idle", "ms", 1000, 0),
+    ("start_window", "start-up, alone: exec to main window mapped", "ms", 1000, 0),
+    ("start_tray", "start-up, alone: exec to tray icon registered", "ms", 1000, 0),
+    ("vmrss", "memory after start + 3 s, alone: VmRSS", "MiB", 1 / 1024, 1),
+    ("rssanon", "memory after start + 3 s, alone: RssAnon", "MiB", 1 / 1024, 1),
+    ("pss", "memory after start + 3 s, alone: Pss", "MiB", 1 / 1024, 1),
+    ("cpu_idle", "CPU time over 60 s idle, window open", "ms", 1000, 0),
     ("cpu_zeit", "CPU time over 60 s armed, Zeit", "ms", 1000, 0),
     ("cpu_daily", "CPU time over 60 s armed, t\u00e4gl.", "ms", 1000, 0),
     ("cpu_countdown", "CPU time over 60 s armed, Countdown", "ms", 1000, 0),
@@ -27,18 +27,18 @@ def _spread(values, factor, decimals):
     return ["%.*f" % (decimals, figure) for figure in (min(scaled), statistics.median(scaled), max(scaled))]
 
 
-def format_table(figures, other=None):
-    """figures and other: {name: [values]}; other is None when nothing was compared."""
+def format_table(figures, comparisons=()):
+    """figures: {name: [values]}; comparisons: [(label, {name: [values]})], each given its median and a ratio."""
     header = ["figure", "unit", "n", "min", "median", "max"]
-    if other is not None:
-        header += ["other: n", "min", "median", "max", "Nachtwerk / other"]
+    for label, _ in comparisons:
+        header += [label + ": n", "median", "Nachtwerk / " + label]
     rows = []
     for name, label, unit, factor, decimals in FIGURES:
         values = figures.get(name, [])
         row = [label, unit, str(len(values))] + _spread(values, factor, decimals)
-        if other is not None:
+        for _, other in comparisons:
             theirs = other.get(name, [])
-            row += ["n/a" if not theirs else str(len(theirs))] + _spread(theirs, factor, decimals)
+            row += ["n/a" if not theirs else str(len(theirs)), _spread(theirs, factor, decimals)[1]]
             mine, compared = (statistics.median(v) if v else None for v in (values, theirs))
             row.append("%.2f" % (mine / compared) if mine is not None and compared else "n/a")
         rows.append(row)

@@ -1,8 +1,6 @@
 """Memory and CPU figures of a running process, read from /proc."""
 import os
 
-CLOCK_TICKS = os.sysconf("SC_CLK_TCK")
-
 
 def memory_kib(pid):
     """VmRSS and RssAnon from /proc/PID/status and Pss from /proc/PID/smaps_rollup, in KiB."""
@@ -21,9 +19,17 @@ def memory_kib(pid):
 
 
 def cpu_seconds(pid):
-    """utime + stime of all the process's threads so far."""
-    with open("/proc/%d/stat" % pid) as stat:
-        # The command name in parentheses may hold blanks; the fields after it do not.
-        fields = stat.read().rpartition(")")[2].split()
-    utime, stime = int(fields[11]), int(fields[12])
-    return (utime + stime) / CLOCK_TICKS
+    """Time on a CPU of all the process's threads alive now, from their schedstat (nanoseconds).
+
+    The first field of /proc/PID/task/TID/schedstat is the thread's time on a
+    CPU, counted by the scheduler to the nanosecond; utime and stime count in
+    clock ticks of 10 ms, too coarse for a few milliseconds a minute."""
+    total = 0
+    tasks = "/proc/%d/task" % pid
+    for thread in os.listdir(tasks):
+        try:
+            with open(os.path.join(tasks, thread, "schedstat")) as schedstat:
+                total += int(schedstat.read().split()[0])
+        except (FileNotFoundError, ProcessLookupError):
+            pass  # the thread ended meanwhile
+    return total / 1e9

@@ -76,26 +76,55 @@ class Scenario:
         return ["[Modus]", "Ausschalt-Modus=" + action, "[Zeit]"] + mode_lines
 
 
-class Idle(Scenario):
-    """Start-up, memory after start, CPU while idle: for Nachtwerk or, given a command, another program."""
+class OtherProgram:
+    """Starting a program other than Nachtwerk in a desktop: the baseline, or one to compare with."""
 
-    def __init__(self, name, program, busy, other_command=None):
+    def __init__(self, command, has_tray):
+        self.command = command
+        self.has_tray = has_tray
+
+    def start(self, desktop, busy):
+        with busy:
+            desktop.start_other(self.command)
+            mapped, _ = desktop.wait_mapped(None, time.time() + START_TIMEOUT)
+            figures = {"start_window": [mapped - desktop.started_at]}
+            if self.has_tray:
+                figures["start_tray"] = [desktop.tray_registered(START_TIMEOUT) - desktop.started_at]
+        return figures
+
+
+class StartAlone(Scenario):
+    """Start-up and memory after start, with the program alone: no other desktop of the benchmark runs.
+
+    Pss shares each library page among the processes that map it, so it is
+    only the program's own figure when no other Qt program runs beside it."""
+
+    def __init__(self, name, program, busy, other=None):
         super().__init__(name, program, busy)
-        self.other_command = other_command
+        self.other = other
 
     def measure(self, desktop):
-        if self.other_command is None:
-            _, figures = self.start(desktop)
-        else:
-            with self.busy:
-                desktop.start_other(self.other_command)
-                mapped, _ = desktop.wait_mapped(None, time.time() + START_TIMEOUT)
-            figures = {"start_window": [mapped - desktop.started_at]}
+        figures = self.other.start(desktop, self.busy) if self.other else self.start(desktop)[1]
         time.sleep(IDLE_BEFORE_MEMORY)
         memory = memory_kib(desktop.process.pid)
         figures.update({"vmrss": [memory["VmRSS"]], "rssanon": [memory["RssAnon"]], "pss": [memory["Pss"]]})
-        figures["cpu_idle"] = [self.cpu_over(desktop, time.time())]
         return figures
+
+
+class Idle(Scenario):
+    """CPU while idle with the main window open: for Nachtwerk or another program."""
+
+    def __init__(self, name, program, busy, other=None):
+        super().__init__(name, program, busy)
+        self.other = other
+
+    def measure(self, desktop):
+        if self.other:
+            self.other.start(desktop, self.busy)
+        else:
+            self.start(desktop)
+        time.sleep(IDLE_BEFORE_MEMORY)
+        return {"cpu_idle": [self.cpu_over(desktop, time.time())]}
 
 
 class ArmedZeit(Scenario):
