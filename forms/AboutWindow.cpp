@@ -20,6 +20,7 @@ AboutWindow::AboutWindow(Nachtwerk& program, std::function<void()> afterEvent)
       ui_(std::make_unique<Ui::AboutBox>()) {
     loadPictures();
     ui_->setupUi(this);
+    ui_->ProgramIcon->setPixmap(logoPicture());
     setFixedSize(size());
     ui_->Label1->setText(QString::fromUtf8(homePageAddress));
     ui_->Label2->setText(QString::fromUtf8(contactAddress));

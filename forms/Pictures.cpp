@@ -1,10 +1,12 @@
 #include "Pictures.h"
 
 #include <QImage>
+#include <QImageReader>
 #include <QPainter>
 #include <QPainterPath>
 #include <QPixmap>
 #include <functional>
+#include <initializer_list>
 
 #include "TrayPictures.h"
 
@@ -46,6 +48,22 @@ void strokeWithEdge(QPainter& painter, const QPainterPath& path, const QColor& c
 
 }  // namespace
 
+// Read as PNG without probing: a probe of the format (as a QIcon or a
+// layout's pixmap makes) loads every image plug-in of the system, which
+// then stay in memory.
+static QPixmap pngPicture(const QString& name) {
+    loadPictures();
+    QImageReader reader(QStringLiteral(":/pictures/%1.png").arg(name), "png");
+    reader.setAutoDetectImageFormat(false);
+    return QPixmap::fromImage(reader.read());
+}
+
+static QIcon pngIcon(const QString& name, std::initializer_list<int> sizes) {
+    QIcon icon;
+    for (int size : sizes) icon.addPixmap(pngPicture(QStringLiteral("%1-%2").arg(name).arg(size)));
+    return icon;
+}
+
 void loadPictures() {
     static const bool registered = [] {
         registerPictureResources();
@@ -54,23 +72,11 @@ void loadPictures() {
     (void)registered;
 }
 
-QIcon programIcon() {
-    loadPictures();
-    QIcon icon;
-    for (int size : {16, 22, 24, 32, 48, 64, 128, 256}) {
-        icon.addFile(QStringLiteral(":/pictures/nachtwerk-%1.png").arg(size), QSize(size, size));
-    }
-    return icon;
-}
+QIcon programIcon() { return pngIcon(QStringLiteral("nachtwerk"), {16, 22, 24, 32, 48, 64, 128, 256}); }
 
-QIcon noEntryIcon() {
-    loadPictures();
-    QIcon icon;
-    for (int size : {16, 32}) {
-        icon.addFile(QStringLiteral(":/pictures/no-entry-%1.png").arg(size), QSize(size, size));
-    }
-    return icon;
-}
+QPixmap logoPicture() { return pngPicture(QStringLiteral("logo")); }
+
+QIcon noEntryIcon() { return pngIcon(QStringLiteral("no-entry"), {16, 32}); }
 
 QIcon okIcon() {
     return drawnIcon([](QPainter& painter, qreal unit) {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QIcon>
+#include <QPixmap>
 
 namespace nachtwerk {
 
@@ -10,6 +11,9 @@ void loadPictures();
 // The program's icon at every size it ships in. Start-up sets it once on the
 // application, and every window shows it from there.
 QIcon programIcon();
+
+// The logo of the about and warning windows.
+QPixmap logoPicture();
 
 // The Stop button's no-entry sign.
 QIcon noEntryIcon();

@@ -34,6 +34,7 @@ WarningWindow::WarningWindow(Nachtwerk& program, std::function<void()> afterEven
       ui_(std::make_unique<Ui::EndeForm>()) {
     loadPictures();
     ui_->setupUi(this);
+    ui_->Image1->setPixmap(logoPicture());
     setFixedSize(TEndeForm::width, TEndeForm::height);
     ui_->BitBtn1->setIcon(cancelIcon());
     ui_->Label2->adjustSize();
