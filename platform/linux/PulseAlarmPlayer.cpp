@@ -1,12 +1,5 @@
 #include "PulseAlarmPlayer.h"
 
-#include <pulse/context.h>
-#include <pulse/mainloop.h>
-#include <pulse/operation.h>
-#include <pulse/sample.h>
-#include <pulse/stream.h>
-#include <sndfile.h>
-
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -21,7 +14,8 @@ namespace nachtwerk {
 namespace {
 
 struct SoundFileCloser {
-    void operator()(SNDFILE* file) const { sf_close(file); }
+    decltype(&::sf_close) close;
+    void operator()(SNDFILE* file) const { close(file); }
 };
 using SoundFile = std::unique_ptr<SNDFILE, SoundFileCloser>;
 
@@ -58,7 +52,7 @@ PulseAlarmPlayer::PulseAlarmPlayer(AlarmSoundLookup lookup) : worker_(std::make_
 PulseAlarmPlayer::~PulseAlarmPlayer() {
     std::unique_lock lock(worker_->mutex);
     worker_->stopping = true;
-    if (worker_->currentLoop) pa_mainloop_wakeup(worker_->currentLoop);
+    if (worker_->currentLoop) worker_->wakeUp(worker_->currentLoop);
     worker_->changed.notify_all();
     // A responsive worker closes its stream within this time, so the sound
     // ends with the player; one stuck in the file system is not waited for.
@@ -68,7 +62,7 @@ PulseAlarmPlayer::~PulseAlarmPlayer() {
 void PulseAlarmPlayer::play(const std::string& fileName) {
     std::lock_guard lock(worker_->mutex);
     worker_->pending = fileName;
-    if (worker_->currentLoop) pa_mainloop_wakeup(worker_->currentLoop);
+    if (worker_->currentLoop) worker_->wakeUp(worker_->currentLoop);
     worker_->changed.notify_all();
 }
 
@@ -80,6 +74,7 @@ bool PulseAlarmPlayer::Worker::interrupted() {
 void PulseAlarmPlayer::Worker::setCurrentLoop(pa_mainloop* loop) {
     std::lock_guard lock(mutex);
     currentLoop = loop;
+    wakeUp = sound->pa_mainloop_wakeup;
 }
 
 void PulseAlarmPlayer::Worker::run() {
@@ -102,11 +97,18 @@ void PulseAlarmPlayer::Worker::run() {
 }
 
 void PulseAlarmPlayer::Worker::playFile(const std::string& path) {
+    if (!soundLoaded) {
+        soundLoaded = true;
+        sound = SoundLibraries::load();
+    }
+    if (!sound) return;
+    const SoundLibraries& library = *sound;
+
     const int descriptor = openRegularFile(path);
     if (descriptor < 0) return;
     SF_INFO info{};
     // The sound file closes the descriptor, also when it cannot read it.
-    SoundFile file(sf_open_fd(descriptor, SFM_READ, &info, SF_TRUE));
+    SoundFile file(library.sf_open_fd(descriptor, SFM_READ, &info, SF_TRUE), SoundFileCloser{library.sf_close});
     if (!file || info.frames <= 0 || info.channels <= 0 || info.channels > static_cast<int>(PA_CHANNELS_MAX) || info.samplerate <= 0 ||
         static_cast<unsigned>(info.samplerate) > PA_RATE_MAX)
         return;
@@ -114,45 +116,45 @@ void PulseAlarmPlayer::Worker::playFile(const std::string& path) {
     const pa_sample_spec format{PA_SAMPLE_FLOAT32NE, static_cast<uint32_t>(info.samplerate),
                               static_cast<uint8_t>(info.channels)};
     pa_channel_map channels;
-    pa_channel_map_init_extend(&channels, format.channels, PA_CHANNEL_MAP_DEFAULT);
-    const size_t frameBytes = pa_frame_size(&format);
+    library.pa_channel_map_init_extend(&channels, format.channels, PA_CHANNEL_MAP_DEFAULT);
+    const size_t frameBytes = library.pa_frame_size(&format);
     std::vector<float> buffer(static_cast<size_t>(framesPerChunk) * format.channels);
 
-    pa_mainloop* loop = pa_mainloop_new();
+    pa_mainloop* loop = library.pa_mainloop_new();
     setCurrentLoop(loop);
-    pa_context* context = pa_context_new(pa_mainloop_get_api(loop), "Nachtwerk");
+    pa_context* context = library.pa_context_new(library.pa_mainloop_get_api(loop), "Nachtwerk");
     pa_stream* stream = nullptr;
     pa_operation* drain = nullptr;
     bool endOfFile = false;
 
     // No autospawn: without a running server the alarm is silent at once
     // rather than starting a sound server of our own.
-    if (context && pa_context_connect(context, nullptr, PA_CONTEXT_NOAUTOSPAWN, nullptr) >= 0) {
-        while (!interrupted() && pa_mainloop_iterate(loop, 1, nullptr) >= 0) {
-            const pa_context_state_t contextState = pa_context_get_state(context);
+    if (context && library.pa_context_connect(context, nullptr, PA_CONTEXT_NOAUTOSPAWN, nullptr) >= 0) {
+        while (!interrupted() && library.pa_mainloop_iterate(loop, 1, nullptr) >= 0) {
+            const pa_context_state_t contextState = library.pa_context_get_state(context);
             if (ended(contextState)) break;
             if (contextState != PA_CONTEXT_READY) continue;
 
             if (!stream) {
-                stream = pa_stream_new(context, "Nachtwerk Wecker", &format, &channels);
-                if (!stream || pa_stream_connect_playback(stream, nullptr, nullptr, PA_STREAM_NOFLAGS, nullptr, nullptr) < 0)
+                stream = library.pa_stream_new(context, "Nachtwerk Wecker", &format, &channels);
+                if (!stream || library.pa_stream_connect_playback(stream, nullptr, nullptr, PA_STREAM_NOFLAGS, nullptr, nullptr) < 0)
                     break;
                 continue;
             }
-            const pa_stream_state_t streamState = pa_stream_get_state(stream);
+            const pa_stream_state_t streamState = library.pa_stream_get_state(stream);
             if (ended(streamState)) break;
             if (streamState != PA_STREAM_READY) continue;
 
-            size_t writable = pa_stream_writable_size(stream);
+            size_t writable = library.pa_stream_writable_size(stream);
             while (!endOfFile && writable >= frameBytes) {
                 const sf_count_t wanted = std::min<sf_count_t>(framesPerChunk, writable / frameBytes);
-                const sf_count_t read = sf_readf_float(file.get(), buffer.data(), wanted);
+                const sf_count_t read = library.sf_readf_float(file.get(), buffer.data(), wanted);
                 if (read <= 0) {
                     endOfFile = true;
                     break;
                 }
                 const size_t bytes = static_cast<size_t>(read) * frameBytes;
-                if (pa_stream_write(stream, buffer.data(), bytes, nullptr, 0, PA_SEEK_RELATIVE) < 0) {
+                if (library.pa_stream_write(stream, buffer.data(), bytes, nullptr, 0, PA_SEEK_RELATIVE) < 0) {
                     endOfFile = true;
                     break;
                 }
@@ -160,22 +162,22 @@ void PulseAlarmPlayer::Worker::playFile(const std::string& path) {
             }
             // Draining plays what the server holds to the last sample before
             // the stream closes; closing at once would cut off the tail.
-            if (endOfFile && !drain) drain = pa_stream_drain(stream, nullptr, nullptr);
-            if (endOfFile && (!drain || pa_operation_get_state(drain) != PA_OPERATION_RUNNING)) break;
+            if (endOfFile && !drain) drain = library.pa_stream_drain(stream, nullptr, nullptr);
+            if (endOfFile && (!drain || library.pa_operation_get_state(drain) != PA_OPERATION_RUNNING)) break;
         }
     }
 
-    if (drain) pa_operation_unref(drain);
+    if (drain) library.pa_operation_unref(drain);
     if (stream) {
-        pa_stream_disconnect(stream);
-        pa_stream_unref(stream);
+        library.pa_stream_disconnect(stream);
+        library.pa_stream_unref(stream);
     }
     if (context) {
-        pa_context_disconnect(context);
-        pa_context_unref(context);
+        library.pa_context_disconnect(context);
+        library.pa_context_unref(context);
     }
     setCurrentLoop(nullptr);
-    pa_mainloop_free(loop);
+    library.pa_mainloop_free(loop);
 }
 
 }  // namespace nachtwerk

@@ -8,8 +8,7 @@
 
 #include "AlarmPlayer.h"
 #include "AlarmSoundLookup.h"
-
-struct pa_mainloop;
+#include "SoundLibraries.h"
 
 namespace nachtwerk {
 
@@ -18,7 +17,8 @@ namespace nachtwerk {
 // thread, so play() returns at once and the sound goes on by itself. Only a
 // regular file is opened, never a FIFO or a device; a file that cannot be
 // read, or no answering sound server, gives silence; no server is spawned
-// for us and no fallback sound is played.
+// for us and no fallback sound is played. The libraries are loaded by the
+// first sound; without them every alarm is silent.
 //
 // The worker owns what it uses together with the player, so going away
 // never waits on it: a sound is stopped, and a worker stuck in the file
@@ -49,7 +49,10 @@ private:
         std::optional<std::string> pending;
         bool stopping = false;
         bool finished = false;
+        std::unique_ptr<SoundLibraries> sound;  // loaded and used by the worker
+        bool soundLoaded = false;
         pa_mainloop* currentLoop = nullptr;  // woken when a request interrupts the sound
+        decltype(&::pa_mainloop_wakeup) wakeUp = nullptr;  // the loop's wake-up, for the player's thread
     };
 
     std::shared_ptr<Worker> worker_;
