@@ -13,14 +13,17 @@ void showVisible(QWidget& widget, bool visible) {
     if (widget.isHidden() == visible) widget.setVisible(visible);
 }
 
-void showText(QLabel& label, const std::string& text) {
+bool showText(QLabel& label, const std::string& text) {
     const QString shown = QString::fromStdString(text);
-    if (label.text() != shown) label.setText(shown);
+    if (label.text() == shown) return false;
+    label.setText(shown);
+    return true;
 }
 
-void showLabel(QLabel& label, const Label& value) {
-    showText(label, value.caption);
+bool showLabel(QLabel& label, const Label& value) {
+    const bool changed = showText(label, value.caption);
     showVisible(label, value.visible);
+    return changed;
 }
 
 void showToolTip(QWidget& widget, const std::string& hint) {

@@ -17,8 +17,10 @@ namespace nachtwerk {
 // differs, so that a copy never repaints, and so never repaints in a loop.
 
 void showVisible(QWidget& widget, bool visible);
-void showText(QLabel& label, const std::string& text);
-void showLabel(QLabel& label, const Label& value);
+// Both return whether the text changed, so that a label sized to its text
+// is measured again only then.
+bool showText(QLabel& label, const std::string& text);
+bool showLabel(QLabel& label, const Label& value);
 void showToolTip(QWidget& widget, const std::string& hint);
 // Caption, visible flag and chosen flag, and a tab stop only on the chosen
 // button; the tooltip only where the button shows one.

@@ -44,8 +44,11 @@ MainWindow::MainWindow(Nachtwerk& program, std::function<void()> afterEvent)
     ui_->btInfo->setIcon(infoIcon());
     ui_->Image1->setIcon(openFolderIcon());
     for (QPushButton* button : {ui_->btOK, ui_->btStop, ui_->btInfo}) button->setIconSize(QSize(16, 16));
-    // These labels size themselves to their text in whatever font stands in.
-    for (QLabel* label : {ui_->Label3, ui_->Label4, ui_->Label5, ui_->Label6}) label->adjustSize();
+    // These labels size themselves to their text in whatever font stands in;
+    // the clock and the date again whenever their text changes.
+    for (QLabel* label : {ui_->Label1, ui_->Label2, ui_->Label3, ui_->Label4, ui_->Label5, ui_->Label6}) {
+        label->adjustSize();
+    }
 
     ui_->spStunde->bind(form_.spStunde, [this](const std::function<void()>& event) { events_.run(event); });
     ui_->spMinute->bind(form_.spMinute, [this](const std::function<void()>& event) { events_.run(event); });
@@ -101,10 +104,8 @@ void MainWindow::sync() {
         }
     }
     Ui::MainForm& ui = *ui_;
-    showLabel(*ui.Label1, form_.Label1);
-    showLabel(*ui.Label2, form_.Label2);
-    ui.Label1->adjustSize();
-    ui.Label2->adjustSize();
+    if (showLabel(*ui.Label1, form_.Label1)) ui.Label1->adjustSize();
+    if (showLabel(*ui.Label2, form_.Label2)) ui.Label2->adjustSize();
 
     if (ui.grZeit->title() != QString::fromStdString(form_.grZeit.caption)) {
         ui.grZeit->setTitle(QString::fromStdString(form_.grZeit.caption));

@@ -37,7 +37,8 @@ WarningWindow::WarningWindow(Nachtwerk& program, std::function<void()> afterEven
     ui_->Image1->setPixmap(logoPicture());
     setFixedSize(TEndeForm::width, TEndeForm::height);
     ui_->BitBtn1->setIcon(cancelIcon());
-    ui_->Label2->adjustSize();
+    // The labels take the width of their text, here and whenever it changes.
+    for (QLabel* label : {ui_->Label1, ui_->Label2, ui_->sekunden}) label->adjustSize();
     connect(ui_->BitBtn1, &QPushButton::clicked, this, [this] { events_.run([this] { form_.BitBtn1Click(); }); });
     move(form_.left, form_.top);
     sync();
@@ -50,13 +51,10 @@ WarningWindow::~WarningWindow() {
 void WarningWindow::sync() {
     if (staysHidden(*this, form_.window, shownActivations_)) return;
     Ui::EndeForm& ui = *ui_;
-    // The labels take the width of their text and keep their left edge.
-    showLabel(*ui.Label1, form_.Label1);
-    ui.Label1->adjustSize();
-    showLabel(*ui.Label2, form_.Label2);
-    ui.Label2->adjustSize();
-    showLabel(*ui.sekunden, form_.sekunden);
-    ui.sekunden->adjustSize();
+    // The labels keep their left edge.
+    if (showLabel(*ui.Label1, form_.Label1)) ui.Label1->adjustSize();
+    if (showLabel(*ui.Label2, form_.Label2)) ui.Label2->adjustSize();
+    if (showLabel(*ui.sekunden, form_.sekunden)) ui.sekunden->adjustSize();
 
     if (pos() != QPoint(form_.left, form_.top)) move(form_.left, form_.top);
     if (form_.window.visible && isHidden()) cancelOpenDialogs();
