@@ -25,6 +25,21 @@ constexpr Qt::WindowFlags toolWindow = Qt::Tool | Qt::CustomizeWindowHint | Qt::
 constexpr Qt::WindowFlags taskBarWindow =
     Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint | Qt::WindowMinimizeButtonHint;
 
+// The clock's label takes the size of its widest time once, so that a tick
+// repaints the label alone and never measures its text again (which costs
+// more than the rest of the tick).
+void reserveClockWidth(QLabel& clock) {
+    const QString shown = clock.text();
+    QSize widest;
+    for (char digit = '0'; digit <= '9'; ++digit) {
+        const QString pair(2, QLatin1Char(digit));
+        clock.setText(pair + ':' + pair + ':' + pair + QStringLiteral(" Uhr"));
+        widest = widest.expandedTo(clock.sizeHint());
+    }
+    clock.setText(shown);
+    clock.resize(widest);
+}
+
 }  // namespace
 
 MainWindow::MainWindow(Nachtwerk& program, std::function<void()> afterEvent)
@@ -45,10 +60,9 @@ MainWindow::MainWindow(Nachtwerk& program, std::function<void()> afterEvent)
     ui_->Image1->setIcon(openFolderIcon());
     for (QPushButton* button : {ui_->btOK, ui_->btStop, ui_->btInfo}) button->setIconSize(QSize(16, 16));
     // These labels size themselves to their text in whatever font stands in;
-    // the clock and the date again whenever their text changes.
-    for (QLabel* label : {ui_->Label1, ui_->Label2, ui_->Label3, ui_->Label4, ui_->Label5, ui_->Label6}) {
-        label->adjustSize();
-    }
+    // the date again whenever its text changes.
+    for (QLabel* label : {ui_->Label2, ui_->Label3, ui_->Label4, ui_->Label5, ui_->Label6}) label->adjustSize();
+    reserveClockWidth(*ui_->Label1);
 
     ui_->spStunde->bind(form_.spStunde, [this](const std::function<void()>& event) { events_.run(event); });
     ui_->spMinute->bind(form_.spMinute, [this](const std::function<void()>& event) { events_.run(event); });
@@ -104,7 +118,7 @@ void MainWindow::sync() {
         }
     }
     Ui::MainForm& ui = *ui_;
-    if (showLabel(*ui.Label1, form_.Label1)) ui.Label1->adjustSize();
+    showLabel(*ui.Label1, form_.Label1);
     if (showLabel(*ui.Label2, form_.Label2)) ui.Label2->adjustSize();
 
     if (ui.grZeit->title() != QString::fromStdString(form_.grZeit.caption)) {
