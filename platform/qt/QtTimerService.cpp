@@ -1,10 +1,16 @@
 #include "QtTimerService.h"
 
 #include <QTimer>
+#include <vector>
 
 namespace nachtwerk {
 
-QtTimerService::QtTimerService(const Clock& clock) : clock_(clock) {}
+QtTimerService::QtTimerService(const Clock& clock) : clock_(clock), seconds_(std::make_unique<QTimer>()) {
+    seconds_->setTimerType(Qt::PreciseTimer);
+    seconds_->setSingleShot(true);
+    QObject::connect(seconds_.get(), &QTimer::timeout, seconds_.get(), [this] { deliverPaced(); });
+}
+
 QtTimerService::~QtTimerService() = default;
 
 void QtTimerService::setTickRunner(TickRunner runner) { runner_ = std::move(runner); }
@@ -30,23 +36,25 @@ void QtTimerService::startPaced(TimerHandle timer, int intervalMs, TickPacing pa
     entry.running = true;
     // Longer intervals than a second would come later, not earlier, when paced.
     entry.paced = pacing == TickPacing::ClockSeconds && intervalMs <= 1000;
-    entry.timer->setSingleShot(entry.paced);
     if (entry.paced) {
-        startToNextSecond(entry);
+        // Its next tick is the next whole second's, as a restart asks.
+        entry.timer->stop();
+        if (!seconds_->isActive()) startSecondsTimer();
     } else {
         // QTimer::start restarts a running timer, so a new interval counts from now.
         entry.timer->start(intervalMs > 0 ? intervalMs : 1);
     }
 }
 
-void QtTimerService::startToNextSecond(Entry& entry) const {
-    entry.timer->start(millisecondsToPacedTick(clock_.now().millisecondOfDay % 1000));
+void QtTimerService::startSecondsTimer() {
+    seconds_->start(millisecondsToPacedTick(clock_.now().millisecondOfDay % 1000));
 }
 
 void QtTimerService::stop(TimerHandle timer) {
     auto found = timers_.find(timer);
     if (found == timers_.end()) return;
     found->second.running = false;
+    found->second.paced = false;
     found->second.timer->stop();
 }
 
@@ -62,17 +70,28 @@ void QtTimerService::remove(TimerHandle timer) {
 void QtTimerService::deliver(TimerHandle timer) {
     auto found = timers_.find(timer);
     if (found == timers_.end()) return;
-    Entry& entry = found->second;
-    // A paced timer waits for the next whole second, armed before the tick
-    // so that it keeps time while the tick runs a dialog; the tick may still
-    // stop, restart or remove it.
-    if (entry.paced && entry.running) startToNextSecond(entry);
     // A copy, since the tick may remove this very timer.
-    const std::function<void()> onTick = entry.onTick;
+    const std::function<void()> onTick = found->second.onTick;
     if (runner_) {
         runner_(onTick);
     } else {
         onTick();
+    }
+}
+
+void QtTimerService::deliverPaced() {
+    std::vector<TimerHandle> due;
+    for (const auto& [handle, entry] : timers_) {
+        if (entry.paced && entry.running) due.push_back(handle);
+    }
+    if (due.empty()) return;
+    // Armed before the ticks, so that it keeps time while a tick runs a dialog.
+    startSecondsTimer();
+    // In creation order, as timers due at the same moment come; a tick may
+    // stop or remove the ones after it.
+    for (TimerHandle handle : due) {
+        auto found = timers_.find(handle);
+        if (found != timers_.end() && found->second.paced && found->second.running) deliver(handle);
     }
 }
 

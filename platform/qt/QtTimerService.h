@@ -14,8 +14,9 @@ namespace nachtwerk {
 
 // The window timers on QTimer. Precise timers, since the coarse kind may
 // come 5 % late, which is 3 s on the one-minute countdown poll. Timers paced
-// by the clock's seconds wake once just after each whole second of the
-// clock, so the clock and the polls share one wake-up a second.
+// by the clock's seconds share one timer that wakes just after each whole
+// second of the clock and ticks them all, so the clock and the polls cost
+// one wake-up a second.
 class QtTimerService : public TimerService {
 public:
     // Runs one tick; start-up sets it so that each tick goes through the
@@ -44,9 +45,11 @@ private:
     };
 
     void deliver(TimerHandle timer);
-    void startToNextSecond(Entry& entry) const;
+    void deliverPaced();
+    void startSecondsTimer();
 
     const Clock& clock_;
+    std::unique_ptr<QTimer> seconds_;  // the paced timers' one wake-up
     TickRunner runner_;
     TimerHandle nextHandle_ = 1;
     std::map<TimerHandle, Entry> timers_;
