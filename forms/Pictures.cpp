@@ -72,7 +72,10 @@ void loadPictures() {
     (void)registered;
 }
 
-QIcon programIcon() { return pngIcon(QStringLiteral("nachtwerk"), {16, 22, 24, 32, 48, 64, 128, 256}); }
+// Up to 64 pixels: what title bars, task bars and window switchers ask of a
+// window. The larger sizes (decoded, they cost more than all the others
+// together) are installed in the icon theme for docks and menus.
+QIcon programIcon() { return pngIcon(QStringLiteral("nachtwerk"), {16, 22, 24, 32, 48, 64}); }
 
 QPixmap logoPicture() { return pngPicture(QStringLiteral("logo")); }
 

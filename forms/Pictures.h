@@ -8,7 +8,7 @@ namespace nachtwerk {
 // Registers the pictures compiled into the forms library; safe to call again.
 void loadPictures();
 
-// The program's icon at every size it ships in. Start-up sets it once on the
+// The program's icon at the sizes of a window's icon. Start-up sets it once on the
 // application, and every window shows it from there.
 QIcon programIcon();
 
