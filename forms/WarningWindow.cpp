@@ -4,6 +4,7 @@
 #include <QCloseEvent>
 #include <QDialog>
 #include <QKeyEvent>
+#include <utility>
 
 #include "ControlProjection.h"
 #include "Pictures.h"
@@ -37,8 +38,6 @@ WarningWindow::WarningWindow(Nachtwerk& program, std::function<void()> afterEven
     ui_->Image1->setPixmap(logoPicture());
     setFixedSize(TEndeForm::width, TEndeForm::height);
     ui_->BitBtn1->setIcon(cancelIcon());
-    // The labels take the width of their text, here and whenever it changes.
-    for (QLabel* label : {ui_->Label1, ui_->Label2, ui_->sekunden}) label->adjustSize();
     connect(ui_->BitBtn1, &QPushButton::clicked, this, [this] { events_.run([this] { form_.BitBtn1Click(); }); });
     move(form_.left, form_.top);
     sync();
@@ -51,10 +50,15 @@ WarningWindow::~WarningWindow() {
 void WarningWindow::sync() {
     if (staysHidden(*this, form_.window, shownActivations_)) return;
     Ui::EndeForm& ui = *ui_;
-    // The labels keep their left edge.
-    if (showLabel(*ui.Label1, form_.Label1)) ui.Label1->adjustSize();
-    if (showLabel(*ui.Label2, form_.Label2)) ui.Label2->adjustSize();
-    if (showLabel(*ui.sekunden, form_.sekunden)) ui.sekunden->adjustSize();
+    // The labels take the width of their text and keep their left edge:
+    // measured first when the window is first shown (their large fonts cost
+    // more at start-up than the rest of the window), then when a text changes.
+    const bool firstShown = !labelsMeasured_;
+    labelsMeasured_ = true;
+    for (auto [label, value] : {std::pair{ui.Label1, &form_.Label1}, std::pair{ui.Label2, &form_.Label2},
+                                std::pair{ui.sekunden, &form_.sekunden}}) {
+        if (showLabel(*label, *value) || firstShown) label->adjustSize();
+    }
 
     if (pos() != QPoint(form_.left, form_.top)) move(form_.left, form_.top);
     if (form_.window.visible && isHidden()) cancelOpenDialogs();

@@ -38,6 +38,7 @@ private:
     CoreEvents events_;
     std::unique_ptr<Ui::EndeForm> ui_;
     std::uint64_t shownActivations_ = 0;
+    bool labelsMeasured_ = false;
 };
 
 }  // namespace nachtwerk
