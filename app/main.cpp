@@ -56,7 +56,6 @@ int main(int argc, char* argv[]) {
     QGuiApplication::setDesktopFileName(QStringLiteral("nachtwerk"));
     nachtwerk::GermanLanguage german(application);
     QApplication::setWindowIcon(nachtwerk::programIcon());
-    const nachtwerk::CursorBlinkTimeout cursorBlink;
 
     // A command goes to the program that runs already, which carries it out;
     // one that needs no program of its own finds nothing armed when none runs.
@@ -89,6 +88,7 @@ int main(int argc, char* argv[]) {
             return 1;
     }
 
+    const nachtwerk::CursorBlinkTimeout cursorBlink;
     nachtwerk::LocalClock clock;
     nachtwerk::QtTimerService timers(clock);
     nachtwerk::QtFileDialog fileDialog;
