@@ -17,9 +17,10 @@ enum class TickPacing {
     ClockSeconds,
 };
 
-// Just after a whole second: far enough past it that the clock reads the
-// new second even when the timer comes a little early against the clock.
-constexpr int pacedTickMargin = 2;
+// Just after a whole second: the first millisecond at which a check for
+// "past the moment" of a whole minute holds. A tick that comes early against
+// the clock waits the rest of the way.
+constexpr int pacedTickMargin = 1;
 
 // The wait from a moment of the clock (its millisecond within the second)
 // to the next paced tick. A tick that came before the margin waits for it.

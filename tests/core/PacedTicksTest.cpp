@@ -66,11 +66,11 @@ INSTANTIATE_TEST_SUITE_P(ArmedAt, PacedFiringTest,
 TEST(PacedTicks, TheClockShowsEachSecondAsItBeginsAndAnArmedPollWakesOnceASecond) {
     VirtualProgram run(pacedAt(20, 640));
     TMainForm& form = run.main();
-    run.time().advance(362);  // 20:30:21.002
+    run.time().advance(361);  // 20:30:21.001
     EXPECT_EQ(form.Label1.caption, "20:30:21 Uhr");
-    run.time().advance(997);
+    run.time().advance(998);
     EXPECT_EQ(form.Label1.caption, "20:30:21 Uhr");
-    run.time().advance(3);
+    run.time().advance(2);
     EXPECT_EQ(form.Label1.caption, "20:30:22 Uhr");
 
     run.armAt(form.rbDayly, 21, 0);
