@@ -5,12 +5,13 @@
 
 namespace nachtwerk {
 
-// The text cursor stops blinking some seconds after the last key or click
-// and stays shown, as many desktops do; the next key or click lets it blink
-// again. A blinking cursor in an idle window repaints twice a second.
+// The text cursor stops blinking five seconds after the last key or click
+// and stays shown, as Windows' caret and many desktops do; the next key or
+// click lets it blink again. A blinking cursor in an idle window repaints
+// twice a second.
 class CursorBlinkTimeout : public QObject {
 public:
-    explicit CursorBlinkTimeout(int timeoutMs = 10000, QObject* parent = nullptr);
+    explicit CursorBlinkTimeout(int timeoutMs = 5000, QObject* parent = nullptr);
     ~CursorBlinkTimeout() override;
 
 protected:
