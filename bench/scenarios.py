@@ -16,6 +16,7 @@ GRACE_PERIOD = 5.0
 IDLE_BEFORE_MEMORY = 3.0
 CPU_WINDOW = 60.0
 START_TIMEOUT = 60.0
+ARM_TIMEOUT = 10.0
 
 
 def sleep_until(moment):
@@ -49,10 +50,15 @@ class Scenario:
     def arm(self, desktop, window, expected_tooltip, key="Return"):
         """Presses the key that arms and checks by the tooltip that a schedule runs; returns the key's moment."""
         pressed = desktop.press(window, key)
-        tooltip = desktop.tooltip()
-        if not expected_tooltip(tooltip):
-            raise SessionError("not armed as expected; the tooltip reads %r" % tooltip)
-        return pressed
+        # Arming may wait for logind's answer to whether the action can be done.
+        deadline = time.time() + ARM_TIMEOUT
+        while True:
+            tooltip = desktop.tooltip()
+            if expected_tooltip(tooltip):
+                return pressed
+            if time.time() > deadline:
+                raise SessionError("not armed as expected; the tooltip reads %r" % tooltip)
+            time.sleep(0.1)
 
     def cpu_over(self, desktop, start):
         sleep_until(start)
