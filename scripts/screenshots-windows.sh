@@ -10,12 +10,5 @@ out="$root/docs/screenshots"
 cmake --build "$root/build-windows-x64" --target nachtwerk_windows
 /usr/bin/python3 "$root/tests/e2e-windows/take_screenshots.py" "$root/build-windows-x64/app/win32/Nachtwerk.exe" "$out"
 
-pictures=(windows-main-window.png windows-about-window.png windows-tray-menu.png windows-warning-window.png)
-paths=("${pictures[@]/#/docs/screenshots/}")
-cd "$root"
-git add -- "${paths[@]}"
-if git diff --cached --quiet -- "${paths[@]}"; then
-  echo "screenshots unchanged"
-else
-  git commit -m "Screenshots of the Windows program under wine" -- "${paths[@]}"
-fi
+"$root/scripts/commit-screenshots.sh" "Screenshots of the Windows program under wine" \
+  windows-main-window.png windows-about-window.png windows-tray-menu.png windows-warning-window.png

@@ -13,12 +13,5 @@ cmake --build "$build" --target nachtwerk tray_pictures_sheet
 /usr/bin/python3 "$root/tests/e2e/take_screenshots.py" "$build/app/Nachtwerk" "$out"
 QT_QPA_PLATFORM=offscreen "$build/tests/e2e/tray_pictures_sheet" "$out/tray-pictures.png"
 
-pictures=(main-window.png about-window.png tray-menu.png warning-window.png tray-pictures.png)
-paths=("${pictures[@]/#/docs/screenshots/}")
-cd "$root"
-git add -- "${paths[@]}"
-if git diff --cached --quiet -- "${paths[@]}"; then
-  echo "screenshots unchanged"
-else
-  git commit -m "Screenshots of the windows, the tray menu and the tray pictures" -- "${paths[@]}"
-fi
+"$root/scripts/commit-screenshots.sh" "Screenshots of the windows, the tray menu and the tray pictures" \
+  main-window.png about-window.png tray-menu.png warning-window.png tray-pictures.png
