@@ -7,6 +7,7 @@ program runs from a copy in a temporary folder so that its settings file is
 written there. Nothing here talks to the machine's own buses.
 """
 import collections
+import contextlib
 import ctypes
 import json
 import os
@@ -60,6 +61,27 @@ class _XEvent(ctypes.Union):
     _fields_ = [("xclient", _XClientMessageEvent), ("pad", ctypes.c_long * 24)]
 
 
+CLIENT_MESSAGE = 33
+STRUCTURE_NOTIFY_MASK = 1 << 17
+
+
+def _xlib():
+    """libX11 with the prototypes of the calls used here."""
+    xlib = ctypes.cdll.LoadLibrary("libX11.so.6")
+    xlib.XOpenDisplay.argtypes = [ctypes.c_char_p]
+    xlib.XOpenDisplay.restype = ctypes.c_void_p
+    xlib.XInternAtom.argtypes = [ctypes.c_void_p, ctypes.c_char_p, ctypes.c_int]
+    xlib.XInternAtom.restype = ctypes.c_ulong
+    xlib.XDefaultRootWindow.argtypes = [ctypes.c_void_p]
+    xlib.XDefaultRootWindow.restype = ctypes.c_ulong
+    xlib.XSelectInput.argtypes = [ctypes.c_void_p, ctypes.c_ulong, ctypes.c_long]
+    xlib.XSendEvent.argtypes = [ctypes.c_void_p, ctypes.c_ulong, ctypes.c_int, ctypes.c_long,
+                                ctypes.POINTER(_XEvent)]
+    xlib.XCheckTypedWindowEvent.argtypes = [ctypes.c_void_p, ctypes.c_ulong, ctypes.c_int, ctypes.POINTER(_XEvent)]
+    xlib.XFlush.argtypes = xlib.XCloseDisplay.argtypes = [ctypes.c_void_p]
+    return xlib
+
+
 AccessibleNode = collections.namedtuple("AccessibleNode", "role name states text")
 
 
@@ -110,6 +132,7 @@ class DesktopSession:
         self.program_source = os.path.realpath(program)
         self.folder = tempfile.mkdtemp(prefix="nachtwerk-%s-" % name)
         self.processes = []  # (name, Popen), stopped in reverse order
+        self._paused = set()
         self.logs = []
         self.program = None
         self._reader = None
@@ -245,6 +268,8 @@ class DesktopSession:
                               env=self.base_env, capture_output=True, text=True).stdout.split()
 
     def close(self):
+        for process in list(self._paused):
+            self.resume(process)
         if self.program is not None and self.program.poll() is None:
             self.program.terminate()
             try:
@@ -369,30 +394,73 @@ class DesktopSession:
         return subprocess.run(["xprop", "-id", str(window), name], env=self.base_env,
                               capture_output=True, text=True).stdout.strip()
 
-    def close_window(self, window):
-        """Sends the window what its close box sends: WM_DELETE_WINDOW, also when it is not shown."""
-        xlib = ctypes.cdll.LoadLibrary("libX11.so.6")
-        xlib.XOpenDisplay.argtypes = [ctypes.c_char_p]
-        xlib.XOpenDisplay.restype = ctypes.c_void_p
-        xlib.XInternAtom.argtypes = [ctypes.c_void_p, ctypes.c_char_p, ctypes.c_int]
-        xlib.XInternAtom.restype = ctypes.c_ulong
-        xlib.XSendEvent.argtypes = [ctypes.c_void_p, ctypes.c_ulong, ctypes.c_int, ctypes.c_long,
-                                    ctypes.POINTER(_XEvent)]
-        xlib.XFlush.argtypes = xlib.XCloseDisplay.argtypes = [ctypes.c_void_p]
+    @contextlib.contextmanager
+    def _x_display(self):
+        xlib = _xlib()
         display = xlib.XOpenDisplay(self.display.encode())
         if not display:
             raise SessionError("cannot open the display " + self.display)
         try:
-            event = _XEvent()
-            event.xclient.type = 33  # ClientMessage
-            event.xclient.window = int(window)
-            event.xclient.message_type = xlib.XInternAtom(display, b"WM_PROTOCOLS", 0)
-            event.xclient.format = 32
-            event.xclient.data[0] = xlib.XInternAtom(display, b"WM_DELETE_WINDOW", 0)
-            xlib.XSendEvent(display, int(window), 0, 0, ctypes.byref(event))
-            xlib.XFlush(display)
+            yield xlib, display
         finally:
             xlib.XCloseDisplay(display)
+
+    @staticmethod
+    def _send_protocol_message(xlib, display, window, protocol, *data):
+        """Sends the window a WM_PROTOCOLS message, as the window manager does."""
+        event = _XEvent()
+        event.xclient.type = CLIENT_MESSAGE
+        event.xclient.window = int(window)
+        event.xclient.message_type = xlib.XInternAtom(display, b"WM_PROTOCOLS", 0)
+        event.xclient.format = 32
+        event.xclient.data[0] = xlib.XInternAtom(display, protocol, 0)
+        for index, value in enumerate(data, 1):
+            event.xclient.data[index] = value
+        xlib.XSendEvent(display, int(window), 0, 0, ctypes.byref(event))
+        xlib.XFlush(display)
+
+    def close_window(self, window):
+        """Sends the window what its close box sends: WM_DELETE_WINDOW, also when it is not shown."""
+        with self._x_display() as (xlib, display):
+            self._send_protocol_message(xlib, display, window, b"WM_DELETE_WINDOW")
+
+    def wait_for_program_to_catch_up(self, window, timeout=60):
+        """Returns once the program has handled every X event its window got before now.
+
+        It answers a window manager's ping (_NET_WM_PING) in turn, after the events before it: the
+        mapping of a window it asked to activate, for one, after which it sends that activation.
+        """
+        with self._x_display() as (xlib, display):
+            root = xlib.XDefaultRootWindow(display)
+            # The answer goes to the root window, for the window manager and whoever listens there.
+            xlib.XSelectInput(display, root, STRUCTURE_NOTIFY_MASK)
+            ping = xlib.XInternAtom(display, b"_NET_WM_PING", 0)
+            self._pings = getattr(self, "_pings", 0) + 1
+            self._send_protocol_message(xlib, display, window, b"_NET_WM_PING", self._pings, int(window))
+            deadline = time.monotonic() + timeout
+            event = _XEvent()
+            while True:
+                while xlib.XCheckTypedWindowEvent(display, root, CLIENT_MESSAGE, ctypes.byref(event)):
+                    if list(event.xclient.data[:3]) == [ping, self._pings, int(window)]:
+                        return
+                if time.monotonic() > deadline:
+                    raise SessionError("the program did not answer a ping of its window %s within %ss"
+                                       % (window, timeout))
+                time.sleep(0.02)
+
+    def pause(self, process):
+        """Stops the process until resume(process) or the session's end, as a machine too busy to
+        run it would."""
+        os.kill(process.pid, signal.SIGSTOP)
+        self._paused.add(process)
+
+    def resume(self, process):
+        os.kill(process.pid, signal.SIGCONT)
+        self._paused.discard(process)
+
+    @property
+    def window_manager(self):
+        return dict(self.processes)["openbox"]
 
     def is_minimised(self, window):
         return "window state: Iconic" in self.xprop(window, "WM_STATE")
