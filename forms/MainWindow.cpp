@@ -6,6 +6,7 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QSignalBlocker>
+#include <QWindow>
 #include <QWindowStateChangeEvent>
 
 #include "ControlProjection.h"
@@ -189,9 +190,29 @@ void MainWindow::showPlacement() {
         if (!isMinimized()) setWindowState(windowState() | Qt::WindowMinimized);
     }
     showWindowState(*this, placement, shownActivations_, [this] { show(); });
+    watchExposure();
 
     const QString title = !intoTray && form_.armed() ? QString::fromStdString(form_.abfTrayIcon.hint()) : title_;
     if (windowTitle() != title) setWindowTitle(title);
+}
+
+void MainWindow::watchExposure() {
+    QWindow* window = windowHandle();
+    if (!window || window == watchedWindow_) return;
+    watchedWindow_ = window;
+    exposed_ = window->isExposed();
+    window->installEventFilter(this);
+}
+
+void MainWindow::exposureChanged() {
+    const bool exposed = watchedWindow_->isExposed();
+    const bool uncovered = exposed && !exposed_;
+    exposed_ = exposed;
+    // Minimised and brought back from the task bar before the program read
+    // the first change: Qt reads the window manager's state only when it
+    // looks, finds it unchanged and keeps calling the window minimised. A
+    // minimised window is unmapped, so being mapped again means it is back.
+    if (uncovered && isMinimized()) setWindowState(windowState() & ~Qt::WindowMinimized);
 }
 
 void MainWindow::changeEvent(QEvent* event) {
@@ -229,6 +250,7 @@ void MainWindow::closeEvent(QCloseEvent* event) {
 }
 
 bool MainWindow::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == watchedWindow_ && event->type() == QEvent::Expose) exposureChanged();
     if (watched == ui_->dtKalender && event->type() == QEvent::KeyPress) {
         const auto* key = static_cast<QKeyEvent*>(event);
         if ((key->key() == Qt::Key_Tab || key->key() == Qt::Key_Backtab) &&

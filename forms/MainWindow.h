@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QPointer>
 #include <QWidget>
 #include <cstdint>
 #include <functional>
@@ -42,6 +43,10 @@ private:
     void connectInput();
     // Shown, hidden or minimised, and of which kind, as the core and the tray say.
     void showPlacement();
+    // Watches the native window's exposure, which tells when the desktop
+    // brought the window back behind Qt's cached minimised state.
+    void watchExposure();
+    void exposureChanged();
 
     TMainForm& form_;
     CoreEvents events_;
@@ -52,6 +57,8 @@ private:
     bool shownVisible_ = false;
     bool shownIntoTray_ = true;
     bool shownOnce_ = false;
+    QPointer<QWindow> watchedWindow_;
+    bool exposed_ = false;
     QString title_;
 };
 

@@ -72,6 +72,12 @@ class QuitAndWayBackTest(unittest.TestCase):
         time.sleep(PAST_THE_GRACE_PERIOD)
         self.assertEqual(session.power_requests(), [])
 
+    def focus_the_minutes_field(self, session, main_window):
+        session.xdotool("windowactivate", "--sync", main_window)
+        # Keys sent before the program has put the focus on the minutes field go astray.
+        wait_for(lambda: focused_control(session, MAIN_WINDOW) == ("spin button", "Countdown", "3"), SOON,
+                 "the minutes field to have the focus", seen=lambda: focused_control(session, MAIN_WINDOW))
+
     def assert_program_running(self, session):
         self.assertIsNone(session.program.poll(), "the program ended:\n" + session.program_output())
 
@@ -153,6 +159,9 @@ class QuitAndWayBackTest(unittest.TestCase):
         with DesktopSession(PROGRAM, "minimised") as session:
             tray, main_window = self.start(session)
             for bring_back in (tray.activate, lambda: tray.click("Öffnen")):
+                # The program activates the window it shows once it sees it mapped; a minimise
+                # that reached the window manager before that activation would be undone by it.
+                session.wait_for_program_to_catch_up(main_window)
                 session.xdotool("windowminimize", "--sync", main_window)
                 wait_for(lambda: session.is_minimised(main_window), SOON, "the window manager to minimise it")
                 bring_back()
@@ -166,10 +175,7 @@ class QuitAndWayBackTest(unittest.TestCase):
             write_countdown(session, 3)
             session.start_program()
             main_window = session.wait_for_window(MAIN_WINDOW)
-            session.xdotool("windowactivate", "--sync", main_window)
-            # Keys sent before the program has put the focus on the minutes field go astray.
-            wait_for(lambda: focused_control(session, MAIN_WINDOW) == ("spin button", "Countdown", "3"), SOON,
-                     "the minutes field to have the focus", seen=lambda: focused_control(session, MAIN_WINDOW))
+            self.focus_the_minutes_field(session, main_window)
             session.keys("Return")
 
             # Armed: still managed, minimised, titled with what the tooltip would say.
@@ -196,6 +202,42 @@ class QuitAndWayBackTest(unittest.TestCase):
             self.assertIn(main_window, session.client_windows())
             time.sleep(1)
             self.assertEqual(session.power_requests(), [])
+            self.assert_program_running(session)
+
+    def test_without_a_tray_a_window_brought_back_before_the_program_saw_it_go_minimises_again(self):
+        with DesktopSession(PROGRAM, "notray-busy", tray="none") as session:
+            write_countdown(session, 3)
+            session.start_program()
+            main_window = session.wait_for_window(MAIN_WINDOW)
+            self.focus_the_minutes_field(session, main_window)
+
+            # Armed with Enter; the window manager minimises the window and the user brings it
+            # back from the task bar while the program is too busy to see either change.
+            session.pause(session.window_manager)
+            session.keys("Return")
+            # The armed title is set after the minimise was asked for.
+            wait_for(lambda: session.window_title(main_window) == "Restzeit: 3 Minuten", SOON,
+                     "the armed title", seen=lambda: session.window_title(main_window))
+            session.pause(session.program)
+            session.resume(session.window_manager)
+            wait_for(lambda: session.is_minimised(main_window), SOON, "the main window to be minimised",
+                     seen=lambda: session.xprop(main_window, "WM_STATE"))
+            session.xdotool("windowactivate", "--sync", main_window)
+            wait_for(lambda: not session.is_minimised(main_window), SOON, "the main window to come back")
+            session.resume(session.program)
+            session.wait_for_program_to_catch_up(main_window)
+
+            # A click in the first moments after such a pause can go astray: clicked again each
+            # second until the window is minimised (a click too many only repeats Minimieren).
+            def click_minimieren():
+                if session.is_minimised(main_window):
+                    return True
+                click(session, main_window, MINIMISE_BUTTON)
+                return False
+            wait_for(click_minimieren, SOON, "Minimieren to minimise the main window", interval=1,
+                     seen=lambda: session.xprop(main_window, "WM_STATE"))
+            time.sleep(1)
+            self.assertTrue(session.is_minimised(main_window))
             self.assert_program_running(session)
 
     def test_a_tray_that_comes_later_takes_the_main_window_again(self):
