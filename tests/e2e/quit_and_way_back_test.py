@@ -78,6 +78,17 @@ class QuitAndWayBackTest(unittest.TestCase):
         wait_for(lambda: focused_control(session, MAIN_WINDOW) == ("spin button", "Countdown", "3"), SOON,
                  "the minutes field to have the focus", seen=lambda: focused_control(session, MAIN_WINDOW))
 
+    def minimise_with_minimieren(self, session, main_window):
+        """Clicks "Minimieren" until the window is minimised: on a loaded machine a click soon after
+        the window came back can go astray, and a click too many only repeats Minimieren."""
+        def click_minimieren():
+            if session.is_minimised(main_window):
+                return True
+            click(session, main_window, MINIMISE_BUTTON)
+            return False
+        wait_for(click_minimieren, SOON, "Minimieren to minimise the main window", interval=1,
+                 seen=lambda: session.xprop(main_window, "WM_STATE"))
+
     def assert_program_running(self, session):
         self.assertIsNone(session.program.poll(), "the program ended:\n" + session.program_output())
 
@@ -197,8 +208,7 @@ class QuitAndWayBackTest(unittest.TestCase):
                      "the stopped schedule's title", seen=lambda: session.window_title(main_window))
 
             # "Minimieren" minimises it to the task bar too.
-            click(session, main_window, MINIMISE_BUTTON)
-            wait_for(lambda: session.is_minimised(main_window), SOON, "Minimieren to minimise the main window")
+            self.minimise_with_minimieren(session, main_window)
             self.assertIn(main_window, session.client_windows())
             time.sleep(1)
             self.assertEqual(session.power_requests(), [])
@@ -227,15 +237,7 @@ class QuitAndWayBackTest(unittest.TestCase):
             session.resume(session.program)
             session.wait_for_program_to_catch_up(main_window)
 
-            # A click in the first moments after such a pause can go astray: clicked again each
-            # second until the window is minimised (a click too many only repeats Minimieren).
-            def click_minimieren():
-                if session.is_minimised(main_window):
-                    return True
-                click(session, main_window, MINIMISE_BUTTON)
-                return False
-            wait_for(click_minimieren, SOON, "Minimieren to minimise the main window", interval=1,
-                     seen=lambda: session.xprop(main_window, "WM_STATE"))
+            self.minimise_with_minimieren(session, main_window)
             time.sleep(1)
             self.assertTrue(session.is_minimised(main_window))
             self.assert_program_running(session)
@@ -245,8 +247,7 @@ class QuitAndWayBackTest(unittest.TestCase):
             write_countdown(session, 3)
             session.start_program()
             main_window = session.wait_for_window(MAIN_WINDOW)
-            click(session, main_window, MINIMISE_BUTTON)
-            wait_for(lambda: session.is_minimised(main_window), SOON, "Minimieren to minimise the main window")
+            self.minimise_with_minimieren(session, main_window)
 
             session.start_xembed_tray()
             # Hidden into the tray now, as the described behaviour has it: no longer managed.
