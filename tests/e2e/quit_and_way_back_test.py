@@ -72,11 +72,16 @@ class QuitAndWayBackTest(unittest.TestCase):
         time.sleep(PAST_THE_GRACE_PERIOD)
         self.assertEqual(session.power_requests(), [])
 
-    def focus_the_minutes_field(self, session, main_window):
+    def start_with_the_minutes_field_focused(self, session):
+        """Starts a three-minute countdown's settings and returns the main window once Enter would arm it."""
+        write_countdown(session, 3)
+        session.start_program()
+        main_window = session.wait_for_window(MAIN_WINDOW)
         session.xdotool("windowactivate", "--sync", main_window)
         # Keys sent before the program has put the focus on the minutes field go astray.
         wait_for(lambda: focused_control(session, MAIN_WINDOW) == ("spin button", "Countdown", "3"), SOON,
                  "the minutes field to have the focus", seen=lambda: focused_control(session, MAIN_WINDOW))
+        return main_window
 
     def minimise_with_minimieren(self, session, main_window):
         """Clicks "Minimieren" until the window is minimised: on a loaded machine a click soon after
@@ -183,10 +188,7 @@ class QuitAndWayBackTest(unittest.TestCase):
 
     def test_without_a_tray_the_main_window_is_minimised_instead_of_hidden(self):
         with DesktopSession(PROGRAM, "notray", tray="none") as session:
-            write_countdown(session, 3)
-            session.start_program()
-            main_window = session.wait_for_window(MAIN_WINDOW)
-            self.focus_the_minutes_field(session, main_window)
+            main_window = self.start_with_the_minutes_field_focused(session)
             session.keys("Return")
 
             # Armed: still managed, minimised, titled with what the tooltip would say.
@@ -216,10 +218,7 @@ class QuitAndWayBackTest(unittest.TestCase):
 
     def test_without_a_tray_a_window_brought_back_before_the_program_saw_it_go_minimises_again(self):
         with DesktopSession(PROGRAM, "notray-busy", tray="none") as session:
-            write_countdown(session, 3)
-            session.start_program()
-            main_window = session.wait_for_window(MAIN_WINDOW)
-            self.focus_the_minutes_field(session, main_window)
+            main_window = self.start_with_the_minutes_field_focused(session)
 
             # Armed with Enter; the window manager minimises the window and the user brings it
             # back from the task bar while the program is too busy to see either change.
