@@ -71,8 +71,8 @@ AboutWindow::~AboutWindow() { events_.switchOff(); }
 void AboutWindow::layOut(UINT dpi) {
     // The fonts and the logo of the last DPI are released only once the
     // controls hold the new ones.
-    OwnedFont normalFont = createFont(FontSpec{}, dpi);
-    OwnedFont linkFont = createFont(FontSpec{L"MS Sans Serif", 8, 0, false, true}, dpi);
+    OwnedFont normalFont = createFont(FontLook{}, dpi);
+    OwnedFont linkFont = createFont(FontLook{L"MS Sans Serif", 8, 0, false, true}, dpi);
     for (HWND control : {Memo1_, credit_, OKButton_}) setControlFont(control, normalFont.get());
     setControlFont(Label1_, linkFont.get());
     setControlFont(Label2_, linkFont.get());

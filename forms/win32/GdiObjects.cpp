@@ -4,16 +4,16 @@
 
 namespace nachtwerk {
 
-OwnedFont createFont(const FontSpec& spec, UINT dpi) {
+OwnedFont createFont(const FontLook& look, UINT dpi) {
     LOGFONTW font{};
     // A negative height is the character height without the internal leading.
-    font.lfHeight = spec.pixelHeight != 0 ? -scaled(spec.pixelHeight, dpi)
-                                          : -MulDiv(spec.points, static_cast<int>(dpi), 72);
-    font.lfWeight = spec.bold ? FW_BOLD : FW_NORMAL;
-    font.lfUnderline = spec.underline ? TRUE : FALSE;
+    font.lfHeight = look.pixelHeight != 0 ? -scaled(look.pixelHeight, dpi)
+                                          : -MulDiv(look.points, static_cast<int>(dpi), 72);
+    font.lfWeight = look.bold ? FW_BOLD : FW_NORMAL;
+    font.lfUnderline = look.underline ? TRUE : FALSE;
     font.lfCharSet = DEFAULT_CHARSET;
     font.lfQuality = CLEARTYPE_QUALITY;
-    lstrcpynW(font.lfFaceName, spec.face, LF_FACESIZE);
+    lstrcpynW(font.lfFaceName, look.face, LF_FACESIZE);
     return OwnedFont(CreateFontIndirectW(&font));
 }
 

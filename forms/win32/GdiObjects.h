@@ -19,7 +19,7 @@ using OwnedBrush = std::unique_ptr<std::remove_pointer_t<HBRUSH>, GdiObjectDelet
 using OwnedIcon = std::unique_ptr<std::remove_pointer_t<HICON>, IconDeleter>;
 
 // A font of the layout: a point size, or a character height in pixels at 96 DPI.
-struct FontSpec {
+struct FontLook {
     const wchar_t* face = L"MS Sans Serif";
     int points = 8;
     int pixelHeight = 0;  // used instead of points when not 0
@@ -27,7 +27,7 @@ struct FontSpec {
     bool underline = false;
 };
 
-OwnedFont createFont(const FontSpec& spec, UINT dpi);
+OwnedFont createFont(const FontLook& look, UINT dpi);
 // An icon of the program's resources at the given size in pixels.
 OwnedIcon loadIcon(int resourceId, int size);
 

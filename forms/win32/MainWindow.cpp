@@ -50,8 +50,8 @@ MainWindow::MainWindow(Nachtwerk& program, CoreEvents& events)
       events_(events),
       actionBackground_(CreateSolidBrush(RGB(192, 220, 192))),
       modeBackground_(CreateSolidBrush(RGB(166, 202, 240))),
-      fontSpecs_{FontSpec{}, FontSpec{L"MS Sans Serif", 6}, FontSpec{L"MS Sans Serif", 10, 0, true},
-                 FontSpec{L"MS Sans Serif", 10}, FontSpec{L"Arial", 7}} {
+      fontLooks_{FontLook{}, FontLook{L"MS Sans Serif", 6}, FontLook{L"MS Sans Serif", 10, 0, true},
+                 FontLook{L"MS Sans Serif", 10}, FontLook{L"Arial", 7}} {
     create(windowClass, windowExStyle, windowStyle, L"Nachtwerk 3.0", nullptr, GetSysColorBrush(COLOR_BTNFACE),
            LoadIconW(GetModuleHandleW(nullptr), MAKEINTRESOURCEW(NACHTWERK_ICON_PROGRAM)));
     tooltips_ = std::make_unique<Tooltips>(hwnd());
@@ -190,7 +190,7 @@ void MainWindow::layOut(UINT dpi) {
     // The fonts and pictures of the last DPI are released only once the
     // controls hold the new ones.
     std::vector<OwnedFont> fonts;
-    for (const FontSpec& spec : fontSpecs_) fonts.push_back(createFont(spec, dpi));
+    for (const FontLook& look : fontLooks_) fonts.push_back(createFont(look, dpi));
     fonts.swap(fonts_);
     for (const Placed& placed : placed_) {
         setControlFont(placed.control, fonts_[static_cast<std::size_t>(placed.font)].get());

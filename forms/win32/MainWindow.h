@@ -44,7 +44,7 @@ private:
     struct Placed {
         HWND control;
         LayoutRect rect;
-        int font;  // index into fontSpecs_
+        int font;  // index into fontLooks_
         bool fitsText;
     };
 
@@ -64,7 +64,7 @@ private:
     ControlColours colours_;
     OwnedBrush actionBackground_;
     OwnedBrush modeBackground_;
-    std::vector<FontSpec> fontSpecs_;
+    std::vector<FontLook> fontLooks_;
     std::vector<OwnedFont> fonts_;
     std::vector<OwnedIcon> icons_;
     std::vector<std::unique_ptr<Panel>> panels_;

@@ -50,10 +50,10 @@ WarningWindow::~WarningWindow() {
 void WarningWindow::layOut(UINT dpi) {
     // The fonts and pictures of the last DPI are released only once the
     // controls hold the new ones.
-    OwnedFont normalFont = createFont(FontSpec{L"MS Sans Serif", 0, 11}, dpi);
-    OwnedFont versionFont = createFont(FontSpec{L"Arial Black", 0, 13, true}, dpi);
-    OwnedFont actionFont = createFont(FontSpec{L"Arial Black", 0, 16, true}, dpi);
-    OwnedFont secondsFont = createFont(FontSpec{L"Arial Black", 0, 24, true}, dpi);
+    OwnedFont normalFont = createFont(FontLook{L"MS Sans Serif", 0, 11}, dpi);
+    OwnedFont versionFont = createFont(FontLook{L"Arial Black", 0, 13, true}, dpi);
+    OwnedFont actionFont = createFont(FontLook{L"Arial Black", 0, 16, true}, dpi);
+    OwnedFont secondsFont = createFont(FontLook{L"Arial Black", 0, 24, true}, dpi);
     setControlFont(Label2_, versionFont.get());
     setControlFont(Label1_, actionFont.get());
     setControlFont(sekunden_, secondsFont.get());
