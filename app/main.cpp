@@ -1,8 +1,10 @@
 #include <QApplication>
 #include <QDBusConnection>
 #include <QDir>
+#include <QTimer>
 #include <cstdio>
 #include <functional>
+#include <optional>
 
 #include "CommandHandOver.h"
 #include "CommandLine.h"
@@ -25,8 +27,11 @@
 #include "SingleInstance.h"
 #include "TrayAvailability.h"
 #include "TrayIconView.h"
+#include "WindowSystemFlush.h"
 
 namespace {
+
+constexpr int prepareWarningAfterMs = 1000;
 
 void print(std::FILE* stream, const std::string& text) {
     std::fputs(text.c_str(), stream);
@@ -88,6 +93,9 @@ int main(int argc, char* argv[]) {
             return 1;
     }
 
+    // Whether there is a tray decides what kind of window the main window is,
+    // before it is first shown; the session bus answers while the windows are built.
+    nachtwerk::TrayAvailability trayAvailability;
     const nachtwerk::CursorBlinkTimeout cursorBlink;
     nachtwerk::LocalClock clock;
     nachtwerk::QtTimerService timers(clock);
@@ -103,7 +111,7 @@ int main(int argc, char* argv[]) {
         if (afterEvent) afterEvent();
     };
 
-    // The main window (its creation loads the settings), the about window, the warning window.
+    // The core; the main form's creation loads the settings.
     nachtwerk::Nachtwerk program(services);
     // Timer ticks and the system's answers on power are events of their own.
     const auto runInCore = [&program, &showState](const std::function<void()>& event) {
@@ -113,15 +121,14 @@ int main(int argc, char* argv[]) {
     timers.setTickRunner(runInCore);
     linuxServices.power.setAnswerRunner(runInCore);
     nachtwerk::ProgramWindows windows(program, showState);
-
-    nachtwerk::TrayIconView trayIcon(program, showState);
-    nachtwerk::DesktopNotices notices(program, showState, sessionBus);
+    // Built once the main window is on its way to the screen.
+    std::optional<nachtwerk::TrayIconView> trayIcon;
+    std::optional<nachtwerk::DesktopNotices> notices;
     afterEvent = [&windows, &trayIcon, &notices] {
         windows.sync();
-        trayIcon.sync();
-        notices.sync();
+        if (trayIcon) trayIcon->sync();
+        if (notices) notices->sync();
     };
-    nachtwerk::TrayAvailability trayAvailability;
     trayAvailability.setOnChange(showState);
     windows.mainWindow.followTray(trayAvailability);
 
@@ -143,8 +150,16 @@ int main(int argc, char* argv[]) {
         showState();
     });
 
+    // The warning window, the tray icon and the notices: all of it exists
+    // before the event loop runs, so before any schedule can fire.
+    const auto createTheRest = [&] {
+        windows.warningWindow();
+        trayIcon.emplace(program, showState);
+        notices.emplace(program, showState, sessionBus);
+    };
     if (commandLine.hasCommand()) {
         // Armed from the command line, the program starts in the tray; otherwise the window shows.
+        createTheRest();
         nachtwerk::CommandRequest ownCommand = commandLine.request;
         ownCommand.toldInWindow = true;
         runInCore([&] {
@@ -155,7 +170,13 @@ int main(int argc, char* argv[]) {
         });
     } else {
         program.start();
+        showState();
+        // The window manager maps the main window while the rest is created.
+        nachtwerk::flushWindowSystem();
+        createTheRest();
     }
     showState();
+    // Once start-up has come to rest, the warning window gets ready for its first warning.
+    QTimer::singleShot(prepareWarningAfterMs, &windows.warningWindow(), &nachtwerk::WarningWindow::prepare);
     return application.exec();
 }

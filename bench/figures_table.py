@@ -3,7 +3,8 @@ import statistics
 
 # name, label, unit, factor from the measured unit (seconds or KiB), decimals
 FIGURES = [
-    ("start_window", "start-up, alone: exec to main window mapped", "ms", 1000, 0),
+    ("start_window", "start-up, alone: exec to main window shown", "ms", 1000, 0),
+    ("start_window_polled", "start-up, alone: the same, as polled every 10 ms", "ms", 1000, 0),
     ("start_tray", "start-up, alone: exec to tray icon registered", "ms", 1000, 0),
     ("vmrss", "memory after start + 3 s, alone: VmRSS", "MiB", 1 / 1024, 1),
     ("rssanon", "memory after start + 3 s, alone: RssAnon", "MiB", 1 / 1024, 1),
@@ -14,8 +15,11 @@ FIGURES = [
     ("cpu_countdown", "CPU time over 60 s armed, Countdown", "ms", 1000, 0),
     ("late_zeit", "warning window after the moment, Zeit", "ms", 1000, 0),
     ("late_daily", "warning window after the moment, t\u00e4gl.", "ms", 1000, 0),
-    ("err_cd1", "warning window vs 60 s after OK, Countdown 1", "ms", 1000, 0),
-    ("err_cd5", "warning window vs 300 s after OK, Countdown 5", "ms", 1000, 0),
+    ("arming", "OK key to main window withdrawn, Countdown", "ms", 1000, 0),
+    ("err_cd1", "warning window vs 60 s after the OK key, Countdown 1", "ms", 1000, 0),
+    ("err_cd5", "warning window vs 300 s after the OK key, Countdown 5", "ms", 1000, 0),
+    ("err_cd1_armed", "warning window vs 60 s after arming, Countdown 1", "ms", 1000, 0),
+    ("err_cd5_armed", "warning window vs 300 s after arming, Countdown 5", "ms", 1000, 0),
     ("late_action", "power-off request after the 5 s grace, all firings", "ms", 1000, 0),
 ]
 

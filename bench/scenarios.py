@@ -25,6 +25,18 @@ def sleep_until(moment):
         time.sleep(delay)
 
 
+def timed_start(desktop, title, has_tray):
+    """The start-up figures of a program just started: its window shown, as the X server told it and
+    as polled with xdotool every 10 ms, and its tray icon's registration. Returns (window, figures)."""
+    deadline = time.time() + START_TIMEOUT
+    found, window = desktop.wait_found(title, deadline)
+    shown = desktop.wait_shown(title, desktop.started_at, deadline)
+    figures = {"start_window": [shown - desktop.started_at], "start_window_polled": [found - desktop.started_at]}
+    if has_tray:
+        figures["start_tray"] = [desktop.tray_registered(START_TIMEOUT) - desktop.started_at]
+    return window, figures
+
+
 class Scenario:
     """Set-up and start-up common to all scenarios; subclasses measure."""
 
@@ -43,12 +55,13 @@ class Scenario:
         """Starts Nachtwerk; returns (main window, start-up figures)."""
         with self.busy:
             desktop.start_nachtwerk()
-            mapped, window = desktop.wait_mapped(MAIN_WINDOW, time.time() + START_TIMEOUT)
-            registered = desktop.tray_registered(START_TIMEOUT)
-        return window, {"start_window": [mapped - desktop.started_at], "start_tray": [registered - desktop.started_at]}
+            return timed_start(desktop, MAIN_WINDOW, True)
 
     def arm(self, desktop, window, expected_tooltip, key="Return"):
-        """Presses the key that arms and checks by the tooltip that a schedule runs; returns the key's moment."""
+        """Presses the key that arms and checks by the tooltip that a schedule runs; returns the key's moment.
+
+        Arming waits for logind's answer whether the action can be done; the
+        main window is withdrawn once the schedule runs."""
         pressed = desktop.press(window, key)
         # Arming may wait for logind's answer to whether the action can be done.
         deadline = time.time() + ARM_TIMEOUT
@@ -69,7 +82,7 @@ class Scenario:
     def warning_and_action(self, desktop, expected_at, figures, lateness_name, counted_from):
         """Waits for the warning window from a second before its moment, then for the power-off."""
         sleep_until(expected_at - 1.0)
-        shown, _ = desktop.wait_mapped(WARNING_WINDOW, expected_at + 120)
+        shown = desktop.wait_shown(WARNING_WINDOW, expected_at - 1.0, expected_at + 120)
         figures[lateness_name] = [shown - counted_from]
         requested = desktop.power_request("PowerOff", GRACE_PERIOD + 60)
         if requested is None:
@@ -92,11 +105,7 @@ class OtherProgram:
     def start(self, desktop, busy):
         with busy:
             desktop.start_other(self.command)
-            mapped, _ = desktop.wait_mapped(None, time.time() + START_TIMEOUT)
-            figures = {"start_window": [mapped - desktop.started_at]}
-            if self.has_tray:
-                figures["start_tray"] = [desktop.tray_registered(START_TIMEOUT) - desktop.started_at]
-        return figures
+            return timed_start(desktop, None, self.has_tray)[1]
 
 
 class StartAlone(Scenario):
@@ -185,11 +194,14 @@ class CountdownFiring(Scenario):
                                               "Counter=%d" % self.minutes]))
         window, _ = self.start(desktop)
         pressed = self.arm(desktop, window, lambda tip: tip.startswith("Restzeit: "))
-        figures = {}
+        armed = desktop.wait_withdrawn(MAIN_WINDOW, pressed - 0.1, pressed + ARM_TIMEOUT)
+        figures = {"arming": [armed - pressed]}
         if self.minutes * 60 > CPU_WINDOW + 10:
             figures["cpu_countdown"] = [self.cpu_over(desktop, pressed + 1.0)]
         expected = pressed + self.minutes * 60
-        return self.warning_and_action(desktop, expected, figures, "err_cd%d" % self.minutes, expected)
+        figures = self.warning_and_action(desktop, expected, figures, "err_cd%d" % self.minutes, expected)
+        figures["err_cd%d_armed" % self.minutes] = [figures["err_cd%d" % self.minutes][0] - figures["arming"][0]]
+        return figures
 
 
 class MomentFiring(Scenario):

@@ -1,9 +1,9 @@
 """A private desktop from the end-to-end harness, with the clocks a benchmark needs.
 
-Adds to the harness: the moment the program was started, the moment a
-window of it was first seen mapped, the moments the tray item registered
-and logind got a power request (from the buses themselves), and starting
-another program in the same kind of desktop.
+Adds to the harness: the moment the program was started, the moments its
+windows were shown and withdrawn (from the X server's own events), the
+moments the tray item registered and logind got a power request (from the
+buses themselves), and starting another program in the same kind of desktop.
 """
 import os
 import subprocess
@@ -16,10 +16,11 @@ sys.path.insert(0, os.path.join(HERE, "..", "tests", "e2e"))
 from desktop_session import DesktopSession, SessionError  # noqa: E402
 
 from bus_monitor import BusMonitor  # noqa: E402
+from window_watcher import WindowWatcher  # noqa: E402
 
 MAIN_WINDOW = "Nachtwerk 3.0"
 WARNING_WINDOW = "EndeForm"
-# How often a window is looked for while one is expected.
+# How often xdotool looks for a window, where a figure is also taken the polled way.
 POLL_INTERVAL = 0.01
 
 
@@ -32,6 +33,7 @@ class TimedDesktop:
 
     def __enter__(self):
         self.session.__enter__()
+        self.windows = WindowWatcher(self.session.display)
         env = self.session.base_env
         self.tray_monitor = self._monitor(self.session.session_bus_address, env,
                                           "type='method_call',interface='org.kde.StatusNotifierWatcher',"
@@ -50,6 +52,7 @@ class TimedDesktop:
                     os.killpg(self.process.pid, 9)
             for monitor in self.monitors:
                 monitor.close()
+            self.windows.close()
         finally:
             self.session.__exit__(*exc)
         return False
@@ -101,12 +104,30 @@ class TimedDesktop:
             criteria += ["--name", "^%s$" % title.replace(".", "\\.")]
         return self.session.xdotool(*criteria)
 
-    def wait_mapped(self, title, deadline):
-        """When a window of the program with that title (None: any) was first seen mapped.
+    def wait_shown(self, title, after, deadline):
+        """When a window with that title (None: any) was shown at or after `after`, as the X server told it."""
+        return self._wait_window("shown", title, after, deadline)
+
+    def wait_withdrawn(self, title, after, deadline):
+        return self._wait_window("withdrawn", title, after, deadline)
+
+    def _wait_window(self, what, title, after, deadline):
+        while True:
+            moment = self.windows.wait(what, title, after, min(deadline, time.time() + 1))
+            if moment is not None:
+                return moment
+            if self.process.poll() is not None:
+                raise SessionError("the program ended with %s before its window %s was %s"
+                                   % (self.process.returncode, title, what))
+            if time.time() > deadline:
+                raise SessionError("no window %s %s within %.0f s" % (title, what, deadline - after))
+
+    def wait_found(self, title, deadline):
+        """Looks for a window of the program with that title (None: any) every 10 ms, as another
+        process would; returns (when it was first seen, estimated, window id).
 
         The window appeared between the last look that missed it and the one
-        that found it; the middle of the two is the estimate. Returns
-        (time, window id)."""
+        that found it; the middle of the two is the estimate."""
         previous = time.time()
         while True:
             before = time.time()

@@ -3,19 +3,24 @@
 namespace nachtwerk {
 
 ProgramWindows::ProgramWindows(Nachtwerk& program, std::function<void()> afterEvent)
-    : mainWindow(program, afterEvent), warningWindow(program, afterEvent), program_(program),
-      afterEvent_(std::move(afterEvent)) {}
+    : mainWindow(program, afterEvent), program_(program), afterEvent_(std::move(afterEvent)) {}
 
 AboutWindow& ProgramWindows::aboutWindow() {
     if (!aboutWindow_) aboutWindow_ = std::make_unique<AboutWindow>(program_, afterEvent_);
     return *aboutWindow_;
 }
 
+WarningWindow& ProgramWindows::warningWindow() {
+    if (!warningWindow_) warningWindow_ = std::make_unique<WarningWindow>(program_, afterEvent_);
+    return *warningWindow_;
+}
+
 void ProgramWindows::sync() {
     mainWindow.sync();
     const WindowState& about = program_.AboutBox.window;
     if (aboutWindow_ || about.visible || about.activationRequests != 0) aboutWindow().sync();
-    warningWindow.sync();
+    const WindowState& warning = program_.EndeForm.window;
+    if (warningWindow_ || warning.visible || warning.activationRequests != 0) warningWindow().sync();
 }
 
 }  // namespace nachtwerk

@@ -10,11 +10,13 @@
 
 namespace nachtwerk {
 
-// The program's three windows over the core, created in start-up order; the
-// about window only when it is first asked for, since most runs never show it.
-// The warning window exists from the start, before any schedule can fire.
-// afterEvent runs after every event a window passes to the core; start-up
-// points it at sync() of every view, the tray icon's included.
+// The program's three windows over the core. The main window is created
+// first; the warning window when start-up asks for it, once the main window
+// is on its way to the screen and before the event loop runs, so that it
+// exists before any schedule can fire; the about window only when it is
+// first asked for, since most runs never show it. afterEvent runs after
+// every event a window passes to the core; start-up points it at sync() of
+// every view, the tray icon's included.
 class ProgramWindows {
 public:
     ProgramWindows(Nachtwerk& program, std::function<void()> afterEvent);
@@ -23,13 +25,14 @@ public:
     void sync();
 
     AboutWindow& aboutWindow();
+    WarningWindow& warningWindow();
 
     MainWindow mainWindow;
-    WarningWindow warningWindow;
 
 private:
     Nachtwerk& program_;
     std::function<void()> afterEvent_;
+    std::unique_ptr<WarningWindow> warningWindow_;
     std::unique_ptr<AboutWindow> aboutWindow_;
 };
 

@@ -1,8 +1,10 @@
 #pragma once
 
+#include <QDBusPendingCall>
 #include <QDBusServiceWatcher>
 #include <QObject>
 #include <functional>
+#include <optional>
 
 namespace nachtwerk {
 
@@ -11,18 +13,26 @@ namespace nachtwerk {
 // comes or goes on the session bus, and by the main window when it is about
 // to hide or waits minimised for a tray; otherwise the last answer is kept,
 // since asking talks to the session bus or the X server.
+//
+// The first answer is needed before the main window is first shown. Qt's own
+// question waits for several answers of the StatusNotifierItem watcher in
+// turn, so the one that decides it is sent when this object is created, and
+// the answer is taken when first needed, once the windows have been built.
 class TrayAvailability : public QObject {
 public:
     explicit TrayAvailability(QObject* parent = nullptr);
 
-    bool available() const { return available_; }
+    bool available();
     // Asks Qt again and keeps the answer.
     bool ask();
     // Runs when the answer changed by itself, not after ask().
     void setOnChange(std::function<void()> onChange) { onChange_ = std::move(onChange); }
 
 private:
+    void takeFirstAnswer();
+
     QDBusServiceWatcher watcher_;
+    std::optional<QDBusPendingCall> firstQuestion_;
     std::function<void()> onChange_;
     bool available_ = true;
 };

@@ -49,21 +49,29 @@ WarningWindow::~WarningWindow() {
 
 void WarningWindow::sync() {
     if (staysHidden(*this, form_.window, shownActivations_)) return;
-    Ui::EndeForm& ui = *ui_;
-    // The labels take the width of their text and keep their left edge:
-    // measured first when the window is first shown (their large fonts cost
-    // more at start-up than the rest of the window), then when a text changes.
-    const bool firstShown = !labelsMeasured_;
-    labelsMeasured_ = true;
-    for (auto [label, value] : {std::pair{ui.Label1, &form_.Label1}, std::pair{ui.Label2, &form_.Label2},
-                                std::pair{ui.sekunden, &form_.sekunden}}) {
-        if (showLabel(*label, *value) || firstShown) label->adjustSize();
-    }
-
+    showLabels();
     if (pos() != QPoint(form_.left, form_.top)) move(form_.left, form_.top);
     if (form_.window.visible && isHidden()) cancelOpenDialogs();
     // "Abbrechen" has the focus, so that Esc presses it.
-    if (showWindowState(*this, form_.window, shownActivations_, [this] { show(); })) ui.BitBtn1->setFocus();
+    if (showWindowState(*this, form_.window, shownActivations_, [this] { show(); })) ui_->BitBtn1->setFocus();
+}
+
+void WarningWindow::prepare() {
+    showLabels();
+    ensurePolished();
+    (void)winId();
+}
+
+void WarningWindow::showLabels() {
+    Ui::EndeForm& ui = *ui_;
+    // The labels take the width of their text and keep their left edge:
+    // measured first when the window is prepared or first shown, then when a text changes.
+    const bool firstTime = !labelsMeasured_;
+    labelsMeasured_ = true;
+    for (auto [label, value] : {std::pair{ui.Label1, &form_.Label1}, std::pair{ui.Label2, &form_.Label2},
+                                std::pair{ui.sekunden, &form_.sekunden}}) {
+        if (showLabel(*label, *value) || firstTime) label->adjustSize();
+    }
 }
 
 void WarningWindow::paintEvent(QPaintEvent* event) {

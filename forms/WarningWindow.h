@@ -24,6 +24,11 @@ public:
     ~WarningWindow() override;
 
     void sync();
+    // Measures the labels and creates the native window ahead of the first
+    // warning, at rest after start-up, so that the first warning reaches the
+    // screen as fast as later ones: the labels' large fonts cost more than
+    // the rest of the window.
+    void prepare();
 
     Ui::EndeForm& ui() { return *ui_; }
 
@@ -33,6 +38,7 @@ protected:
     void closeEvent(QCloseEvent* event) override;
 
 private:
+    void showLabels();
 
     TEndeForm& form_;
     CoreEvents events_;

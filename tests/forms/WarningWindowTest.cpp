@@ -20,6 +20,7 @@ private slots:
     void keysOnTheFocusedCancelButtonCancel_data();
     void keysOnTheFocusedCancelButtonCancel();
     void aModalBoxOpenWhenTheScheduleFiresClosesAndNeverBlocksTheCancel();
+    void preparedAheadItStaysHiddenAndCountsNothing();
 };
 
 namespace {
@@ -35,23 +36,31 @@ void WarningWindowTest::centresItselfOnThePrimaryScreen_data() {
     QTest::addColumn<int>("screenWidth");
     QTest::addColumn<int>("screenHeight");
     QTest::addColumn<QPoint>("topLeft");
-    QTest::newRow("1024 x 768") << 1024 << 768 << QPoint(321, 264);
-    QTest::newRow("odd sizes truncate") << 1281 << 801 << QPoint(449, 280);
+    // Prepared: its labels measured and its native window created at rest, before the schedule fires.
+    QTest::addColumn<bool>("prepared");
+    QTest::newRow("1024 x 768") << 1024 << 768 << QPoint(321, 264) << false;
+    QTest::newRow("odd sizes truncate") << 1281 << 801 << QPoint(449, 280) << false;
+    QTest::newRow("1024 x 768, prepared") << 1024 << 768 << QPoint(321, 264) << true;
 }
 
 void WarningWindowTest::centresItselfOnThePrimaryScreen() {
     QFETCH(int, screenWidth);
     QFETCH(int, screenHeight);
     QFETCH(QPoint, topLeft);
+    QFETCH(bool, prepared);
     WindowsFixture fixture;
     fixture.fake.screen.size = {screenWidth, screenHeight};
+    WarningWindow& window = fixture.warningWindow();
+    if (prepared) window.prepare();
 
     fire(fixture);
-    WarningWindow& window = fixture.warningWindow();
     QVERIFY(QTest::qWaitForWindowExposed(&window));
 
     QTRY_COMPARE(window.pos(), topLeft);
     QCOMPARE(window.size(), QSize(382, 240));
+    // Each label as wide as its text, from its left edge in the layout.
+    for (QLabel* label : {window.ui().Label1, window.ui().Label2, window.ui().sekunden})
+        QCOMPARE(label->width(), label->sizeHint().width());
     // The paint started the count and hid the main window.
     QVERIFY(fixture.program->EndeForm.Timer1.enabled());
     QVERIFY(fixture.mainWindow().isHidden());
@@ -102,6 +111,19 @@ void WarningWindowTest::aModalBoxOpenWhenTheScheduleFiresClosesAndNeverBlocksThe
     QTRY_VERIFY(fixture.program->EndeForm.Timer1.enabled());
     QTest::mouseClick(window.ui().BitBtn1, Qt::LeftButton);
     QVERIFY(window.isHidden());
+    fixture.fake.time.advance(10000);
+    QVERIFY(fixture.fake.actions.requests.empty());
+}
+
+void WarningWindowTest::preparedAheadItStaysHiddenAndCountsNothing() {
+    WindowsFixture fixture;
+    WarningWindow& window = fixture.warningWindow();
+    window.prepare();
+    QTest::qWait(200);
+
+    QVERIFY(window.isHidden());
+    QVERIFY(!fixture.program->EndeForm.Timer1.enabled());
+    QVERIFY(!fixture.mainWindow().isHidden());
     fixture.fake.time.advance(10000);
     QVERIFY(fixture.fake.actions.requests.empty());
 }

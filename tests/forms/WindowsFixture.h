@@ -22,11 +22,13 @@ public:
         windows = std::make_unique<ProgramWindows>(*program, [this] { windows->sync(); });
         program->start();
         windows->sync();
+        // As at the program's start: once the main window is shown, before any tick.
+        windows->warningWindow();
     }
 
     TMainForm& main() { return program->MainForm; }
     MainWindow& mainWindow() { return windows->mainWindow; }
-    WarningWindow& warningWindow() { return windows->warningWindow; }
+    WarningWindow& warningWindow() { return windows->warningWindow(); }
     AboutWindow& aboutWindow() { return windows->aboutWindow(); }
 
     // Runs a core handler as an event from outside the windows (the tray icon, a timer).
