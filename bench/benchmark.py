@@ -159,12 +159,12 @@ def main():
     print("\nThe baseline: a bare Qt window whose label shows the time, changed once a second, and a tray icon\n"
           "(bench/BaselineProgram.cpp), started and measured as Nachtwerk is; a ratio is Nachtwerk's median\n"
           "divided by the other's. A window counts as shown when the X server tells that it became\n"
-          "viewable (its frame mapped by the window manager), as withdrawn when it was unmapped; the\n"
-          "polled start-up is the earlier method (xdotool looking every 10 ms, the middle of the last miss\n"
-          "and the first find). Bus calls are timed by dbus-monitor; CPU time is each thread's time on a\n"
-          "CPU from /proc/PID/task/*/schedstat, in nanoseconds. Arming waits for logind's answer whether\n"
-          "the action can be done, so a countdown runs from the withdrawal of the main window; the grace\n"
-          "timer starts when the warning window is first painted, just after it was shown.")
+          "viewable (its frame mapped by the window manager); keys are pressed through the X server's\n"
+          "test extension, at a known moment; the polled start-up is the earlier method (xdotool looking\n"
+          "every 10 ms, the middle of the last miss and the first find). Bus calls and answers are timed\n"
+          "by dbus-monitor; CPU time is each thread's time on a CPU from /proc/PID/task/*/schedstat, in\n"
+          "nanoseconds. Arming waits for logind's answer whether the action can be done, so a countdown\n"
+          "runs from that answer; the grace timer starts when the warning window is first painted.")
     if arguments.compare:
         print("The other program: its first window shown; n/a where it has no such figure.")
     print(POLL_INTERVALS)

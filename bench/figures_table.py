@@ -15,7 +15,7 @@ FIGURES = [
     ("cpu_countdown", "CPU time over 60 s armed, Countdown", "ms", 1000, 0),
     ("late_zeit", "warning window after the moment, Zeit", "ms", 1000, 0),
     ("late_daily", "warning window after the moment, t\u00e4gl.", "ms", 1000, 0),
-    ("arming", "OK key to main window withdrawn, Countdown", "ms", 1000, 0),
+    ("arming", "OK key to logind's answer (arming), Countdown", "ms", 1000, 0),
     ("err_cd1", "warning window vs 60 s after the OK key, Countdown 1", "ms", 1000, 0),
     ("err_cd5", "warning window vs 300 s after the OK key, Countdown 5", "ms", 1000, 0),
     ("err_cd1_armed", "warning window vs 60 s after arming, Countdown 1", "ms", 1000, 0),

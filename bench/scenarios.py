@@ -60,8 +60,7 @@ class Scenario:
     def arm(self, desktop, window, expected_tooltip, key="Return"):
         """Presses the key that arms and checks by the tooltip that a schedule runs; returns the key's moment.
 
-        Arming waits for logind's answer whether the action can be done; the
-        main window is withdrawn once the schedule runs."""
+        Arming waits for logind's answer whether the action can be done."""
         pressed = desktop.press(window, key)
         # Arming may wait for logind's answer to whether the action can be done.
         deadline = time.time() + ARM_TIMEOUT
@@ -194,7 +193,10 @@ class CountdownFiring(Scenario):
                                               "Counter=%d" % self.minutes]))
         window, _ = self.start(desktop)
         pressed = self.arm(desktop, window, lambda tip: tip.startswith("Restzeit: "))
-        armed = desktop.wait_withdrawn(MAIN_WINDOW, pressed - 0.1, pressed + ARM_TIMEOUT)
+        # The countdown runs from logind's answer whether the computer may be powered off.
+        armed = desktop.power_answer("CanPowerOff", ARM_TIMEOUT)
+        if armed is None:
+            raise SessionError("logind's answer to CanPowerOff was not seen")
         figures = {"arming": [armed - pressed]}
         if self.minutes * 60 > CPU_WINDOW + 10:
             figures["cpu_countdown"] = [self.cpu_over(desktop, pressed + 1.0)]

@@ -1,9 +1,10 @@
 """A private desktop from the end-to-end harness, with the clocks a benchmark needs.
 
 Adds to the harness: the moment the program was started, the moments its
-windows were shown and withdrawn (from the X server's own events), the
-moments the tray item registered and logind got a power request (from the
-buses themselves), and starting another program in the same kind of desktop.
+windows were shown (from the X server's own events) and a key was pressed,
+the moments the tray item registered, logind got a power request and
+answered one (from the buses themselves), and starting another program in
+the same kind of desktop.
 """
 import os
 import subprocess
@@ -16,7 +17,7 @@ sys.path.insert(0, os.path.join(HERE, "..", "tests", "e2e"))
 from desktop_session import DesktopSession, SessionError  # noqa: E402
 
 from bus_monitor import BusMonitor  # noqa: E402
-from window_watcher import WindowWatcher  # noqa: E402
+from window_watcher import WindowWatcher, press_key  # noqa: E402
 
 MAIN_WINDOW = "Nachtwerk 3.0"
 WARNING_WINDOW = "EndeForm"
@@ -39,7 +40,8 @@ class TimedDesktop:
                                           "type='method_call',interface='org.kde.StatusNotifierWatcher',"
                                           "member='RegisterStatusNotifierItem'")
         self.power_monitor = self._monitor(self.session.system_bus_address, env,
-                                           "type='method_call',interface='org.freedesktop.login1.Manager'")
+                                           "type='method_call',interface='org.freedesktop.login1.Manager'",
+                                           "type='method_return'")
         return self
 
     def __exit__(self, *exc):
@@ -57,8 +59,8 @@ class TimedDesktop:
             self.session.__exit__(*exc)
         return False
 
-    def _monitor(self, address, env, match):
-        monitor = BusMonitor(address, env, match)
+    def _monitor(self, address, env, *matches):
+        monitor = BusMonitor(address, env, matches)
         self.monitors.append(monitor)
         # dbus-monitor is ready once it has become a monitor; give it that moment.
         time.sleep(0.2)
@@ -106,21 +108,15 @@ class TimedDesktop:
 
     def wait_shown(self, title, after, deadline):
         """When a window with that title (None: any) was shown at or after `after`, as the X server told it."""
-        return self._wait_window("shown", title, after, deadline)
-
-    def wait_withdrawn(self, title, after, deadline):
-        return self._wait_window("withdrawn", title, after, deadline)
-
-    def _wait_window(self, what, title, after, deadline):
         while True:
-            moment = self.windows.wait(what, title, after, min(deadline, time.time() + 1))
+            moment = self.windows.wait("shown", title, after, min(deadline, time.time() + 1))
             if moment is not None:
                 return moment
             if self.process.poll() is not None:
-                raise SessionError("the program ended with %s before its window %s was %s"
-                                   % (self.process.returncode, title, what))
+                raise SessionError("the program ended with %s before its window %s was shown"
+                                   % (self.process.returncode, title))
             if time.time() > deadline:
-                raise SessionError("no window %s %s within %.0f s" % (title, what, deadline - after))
+                raise SessionError("no window %s shown within %.0f s" % (title, deadline - after))
 
     def wait_found(self, title, deadline):
         """Looks for a window of the program with that title (None: any) every 10 ms, as another
@@ -153,12 +149,14 @@ class TimedDesktop:
     def power_request(self, member, timeout):
         return self.power_monitor.wait(member, timeout)
 
+    def power_answer(self, member, timeout):
+        """When logind's answer to the program's first call of that member was delivered."""
+        return self.power_monitor.answer(member, timeout)
+
     def press(self, window, key):
         """Activates the window and presses one key; returns the moment of the key press."""
         self.session.xdotool("windowactivate", "--sync", window)
-        before = time.time()
-        self.session.xdotool("key", "--clearmodifiers", key)
-        return (before + time.time()) / 2
+        return press_key(self.session.display, key)
 
     def tooltip(self):
         return self.session.tray(10).tooltip()

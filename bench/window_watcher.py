@@ -1,4 +1,5 @@
-"""When windows become viewable and are withdrawn on an X display, as the X server tells it.
+"""When windows become viewable on an X display, as the X server tells it; and key presses sent
+through the X server's test extension, at a known moment.
 
 A thread listens on the root window for the window manager's reparenting and
 for the mapping of top-level windows, and stamps each event with the time it
@@ -13,8 +14,8 @@ import select
 import threading
 import time
 
-MAP_NOTIFY = 19
 UNMAP_NOTIFY = 18
+MAP_NOTIFY = 19
 REPARENT_NOTIFY = 21
 SUBSTRUCTURE_NOTIFY_MASK = 1 << 19
 STRUCTURE_NOTIFY_MASK = 1 << 17
@@ -70,7 +71,7 @@ def _xlib():
 
 
 class WindowWatcher:
-    """Records (time, "shown" | "withdrawn", title) for every top-level client window of a display."""
+    """Records (time, "shown", title) each time a top-level client window of a display becomes viewable."""
 
     def __init__(self, display_name):
         self._xlib = _xlib()
@@ -131,9 +132,8 @@ class WindowWatcher:
                 if kind == MAP_NOTIFY and client not in shown and self._viewable(client):
                     shown.add(client)
                     self._record(arrived, "shown", client)
-                elif kind == UNMAP_NOTIFY and client in shown:
+                elif kind == UNMAP_NOTIFY:
                     shown.discard(client)
-                    self._record(arrived, "withdrawn", client)
 
     def wait(self, what, title, after, deadline):
         """The first moment at or after `after` that a window titled `title` (None: any) was `what`."""
@@ -146,3 +146,30 @@ class WindowWatcher:
                 if remaining <= 0:
                     return None
                 self._changed.wait(min(remaining, 0.5))
+
+
+def press_key(display_name, key):
+    """Presses and releases a key (an X keysym name such as "Return") as the keyboard would;
+    returns the moment the press went to the X server."""
+    xlib = _xlib()
+    xtest = ctypes.cdll.LoadLibrary("libXtst.so.6")
+    xlib.XStringToKeysym.argtypes = [ctypes.c_char_p]
+    xlib.XStringToKeysym.restype = ctypes.c_ulong
+    xlib.XKeysymToKeycode.argtypes = [ctypes.c_void_p, ctypes.c_ulong]
+    xlib.XKeysymToKeycode.restype = ctypes.c_ubyte
+    xtest.XTestFakeKeyEvent.argtypes = [ctypes.c_void_p, ctypes.c_uint, ctypes.c_int, ctypes.c_ulong]
+    display = xlib.XOpenDisplay(display_name.encode())
+    if not display:
+        raise RuntimeError("cannot open the display " + display_name)
+    try:
+        keycode = xlib.XKeysymToKeycode(display, xlib.XStringToKeysym(key.encode()))
+        if not keycode:
+            raise RuntimeError("no key for " + key)
+        xtest.XTestFakeKeyEvent(display, keycode, 1, 0)
+        xlib.XFlush(display)
+        pressed = time.time()
+        xtest.XTestFakeKeyEvent(display, keycode, 0, 0)
+        xlib.XFlush(display)
+        return pressed
+    finally:
+        xlib.XCloseDisplay(display)

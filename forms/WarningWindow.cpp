@@ -8,6 +8,7 @@
 
 #include "ControlProjection.h"
 #include "Pictures.h"
+#include "WindowSystemFlush.h"
 #include "ui_EndeForm.h"
 
 namespace nachtwerk {
@@ -52,8 +53,12 @@ void WarningWindow::sync() {
     showLabels();
     if (pos() != QPoint(form_.left, form_.top)) move(form_.left, form_.top);
     if (form_.window.visible && isHidden()) cancelOpenDialogs();
-    // "Abbrechen" has the focus, so that Esc presses it.
-    if (showWindowState(*this, form_.window, shownActivations_, [this] { show(); })) ui_->BitBtn1->setFocus();
+    if (showWindowState(*this, form_.window, shownActivations_, [this] { show(); })) {
+        // "Abbrechen" has the focus, so that Esc presses it.
+        ui_->BitBtn1->setFocus();
+        // On its way to the screen before the other views catch up with the firing.
+        flushWindowSystem();
+    }
 }
 
 void WarningWindow::prepare() {
