@@ -96,8 +96,10 @@ void WarningWindow::keyPressEvent(QKeyEvent* event) {
 }
 
 void WarningWindow::closeEvent(QCloseEvent* event) {
-    // Only the count's end and "Abbrechen" hide the warning.
+    // Closing the warning (Alt+F4, the window manager's close) says no, as
+    // "Abbrechen" does; the window hides through the cancel, never by itself.
     event->ignore();
+    if (isVisible()) ui_->BitBtn1->click();
 }
 
 }  // namespace nachtwerk

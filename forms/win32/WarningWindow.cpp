@@ -149,7 +149,9 @@ LRESULT WarningWindow::onMessage(UINT message, WPARAM wParam, LPARAM lParam) {
         case WM_CTLCOLORBTN:
             return colours_.answer(message, reinterpret_cast<HDC>(wParam), reinterpret_cast<HWND>(lParam));
         case WM_CLOSE:
-            // Only the count's end and "Abbrechen" hide the warning.
+            // Closing the warning (Alt+F4) says no, as "Abbrechen" does; the
+            // window hides through the cancel, never by itself.
+            if (IsWindowVisible(hwnd())) cancel();
             return 0;
         case WM_DPICHANGED:
             dpi_ = HIWORD(wParam);

@@ -188,6 +188,23 @@ class ProgramTest(unittest.TestCase):
             self.assertIsNone(bystander.poll(), "the prefix ended: the power-off ran after Beenden")
             self.assertTrue(session.visible_windows(".*Notepad"))
 
+    def test_alt_f4_on_the_warning_cancels_it_and_runs_no_action(self):
+        with WineSession(PROGRAM, "closewarning") as session:
+            write_settings(session, POWER_OFF_SETTINGS)
+            bystander = session.start_bystander()
+            self.start(session)
+            armed_at = time.monotonic()
+            session.keys("Return")
+            wait_for(lambda: not session.visible_windows(MAIN_WINDOW), SOON, "arming to hide the main window")
+            warning = self.wait_for_warning(session, armed_at)
+            session.xdotool("windowactivate", "--sync", warning)
+            session.keys("alt+F4")
+            wait_for(lambda: not session.visible_windows(WARNING_WINDOW), SOON, "the warning window to close")
+            # Well past the end of the grace period: no power-off ended the prefix.
+            time.sleep(8)
+            self.assertIsNone(bystander.poll(), "the prefix ended: the power-off ran after Alt+F4")
+            self.assertIsNone(session.program.poll(), "the program ended although the warning was cancelled")
+
     def test_tray_icon_keeps_its_picture_and_menu_when_the_task_bar_announces_a_restart(self):
         broadcaster = os.environ.get("NACHTWERK_BROADCAST_TASKBAR_CREATED")
         if not broadcaster:

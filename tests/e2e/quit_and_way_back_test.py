@@ -115,6 +115,16 @@ class QuitAndWayBackTest(unittest.TestCase):
             session.close_window(main_window)
             self.assert_ends_at_once(session, quit_at)
 
+    def test_closing_the_warning_window_cancels_it_as_abbrechen_does(self):
+        with DesktopSession(PROGRAM, "close-warning") as session:
+            tray, _ = self.start_into_the_warning_count(session)
+            session.close_window(session.wait_for_window(WARNING_WINDOW))
+            wait_for(lambda: not session.visible_windows(WARNING_WINDOW), SOON, "the warning window to close")
+            wait_for(lambda: tooltip_is(tray, IDLE_TOOLTIP), SOON, "the idle tooltip", seen=tray.tooltip)
+            time.sleep(PAST_THE_GRACE_PERIOD)
+            self.assertEqual(session.power_requests(), [])
+            self.assert_program_running(session)
+
     def test_beenden_with_a_file_dialog_or_the_about_window_open_ends_the_program_at_once(self):
         for opened, button in (("the file dialog", OPEN_FOLDER_PICTURE), ("the about window", INFO_BUTTON)):
             with self.subTest(opened=opened), DesktopSession(PROGRAM, "quit-open") as session:

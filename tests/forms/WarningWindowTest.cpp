@@ -17,8 +17,8 @@ class WarningWindowTest : public QObject {
 private slots:
     void centresItselfOnThePrimaryScreen_data();
     void centresItselfOnThePrimaryScreen();
-    void keysOnTheFocusedCancelButtonCancel_data();
-    void keysOnTheFocusedCancelButtonCancel();
+    void eachWayToSayNoCancels_data();
+    void eachWayToSayNoCancels();
     void aModalBoxOpenWhenTheScheduleFiresClosesAndNeverBlocksTheCancel();
     void preparedAheadItStaysHiddenAndCountsNothing();
 };
@@ -66,14 +66,16 @@ void WarningWindowTest::centresItselfOnThePrimaryScreen() {
     QVERIFY(fixture.mainWindow().isHidden());
 }
 
-void WarningWindowTest::keysOnTheFocusedCancelButtonCancel_data() {
+void WarningWindowTest::eachWayToSayNoCancels_data() {
+    // 0: the window is closed, as Alt+F4 or the window manager close it.
     QTest::addColumn<int>("key");
     QTest::newRow("Esc") << int(Qt::Key_Escape);
     // A focused button takes Enter as a press, as in the other windows.
     QTest::newRow("Enter") << int(Qt::Key_Return);
+    QTest::newRow("closed") << 0;
 }
 
-void WarningWindowTest::keysOnTheFocusedCancelButtonCancel() {
+void WarningWindowTest::eachWayToSayNoCancels() {
     QFETCH(int, key);
     WindowsFixture fixture;
     fire(fixture);
@@ -82,7 +84,11 @@ void WarningWindowTest::keysOnTheFocusedCancelButtonCancel() {
     QTRY_VERIFY(fixture.program->EndeForm.Timer1.enabled());
     QCOMPARE(QApplication::focusWidget(), window.ui().BitBtn1);
 
-    QTest::keyClick(QApplication::focusWidget(), Qt::Key(key));
+    if (key != 0) {
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key(key));
+    } else {
+        window.close();
+    }
 
     QVERIFY(window.isHidden());
     QVERIFY(!fixture.program->EndeForm.Timer1.enabled());
