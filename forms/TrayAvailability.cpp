@@ -29,7 +29,6 @@ TrayAvailability::TrayAvailability(QObject* parent)
     const QDBusConnection bus = QDBusConnection::sessionBus();
     if (bus.isConnected()) firstQuestion_ = askWhetherAHostIsRegistered(bus);
     connect(&watcher_, &QDBusServiceWatcher::serviceOwnerChanged, this, [this] {
-        firstQuestion_.reset();
         const bool before = available_;
         if (ask() != before && onChange_) onChange_();
     });
