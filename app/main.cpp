@@ -14,6 +14,7 @@
 #include "GermanLanguage.h"
 #include "LinuxServices.h"
 #include "LocalClock.h"
+#include "LocalZoneFollower.h"
 #include "Nachtwerk.h"
 #include "Pictures.h"
 #include "ProgramWindows.h"
@@ -56,6 +57,8 @@ int main(int argc, char* argv[]) {
     if (const auto answer = nachtwerk::answerWithoutProgram(commandLine)) return report(*answer);
 
     QApplication application(argc, argv);
+    // Before the clock is first read.
+    nachtwerk::LocalZoneFollower localZone;
     // The main window hides while a schedule is armed; only closing it ends the program.
     QApplication::setQuitOnLastWindowClosed(false);
     QGuiApplication::setDesktopFileName(QStringLiteral("nachtwerk"));
@@ -99,6 +102,7 @@ int main(int argc, char* argv[]) {
     const nachtwerk::CursorBlinkTimeout cursorBlink;
     nachtwerk::LocalClock clock;
     nachtwerk::QtTimerService timers(clock);
+    localZone.setOnChange([&timers] { timers.wallClockChanged(); });
     nachtwerk::QtFileDialog fileDialog;
     nachtwerk::QtScreen screen;
     nachtwerk::LinuxServices linuxServices(programLocation);

@@ -16,9 +16,21 @@ Nachtwerk::Nachtwerk(const Services& services)
     MainForm.setEndeForm(EndeForm);
 }
 
+void Nachtwerk::dispatch(const std::function<void()>& event) {
+    if (MainForm.closeRequested) return;
+    services.timers.catchUp();
+    if (MainForm.closeRequested) return;
+    dispatcher.dispatch(event);
+    if (MainForm.closeRequested) return;
+    dispatcher.dispatch([this] { MainForm.planWakes(); });
+    // A tick that waited for the window to be shown comes now, before the window shows.
+    services.timers.catchUp();
+}
+
 void Nachtwerk::start() {
     MainForm.window.visible = true;
     ++MainForm.window.activationRequests;
+    MainForm.planWakes();
 }
 
 }  // namespace nachtwerk

@@ -18,10 +18,9 @@ public:
     void start();
 
     // Runs one event through the error dispatcher; once the program is ending,
-    // events that were already on their way are dropped.
-    void dispatch(const std::function<void()>& event) const {
-        if (!MainForm.closeRequested) dispatcher.dispatch(event);
-    }
+    // events that were already on their way are dropped. Ticks that waited
+    // come first, and afterwards the timers learn which ticks may wait.
+    void dispatch(const std::function<void()>& event);
 
     const Services services;
     EventDispatcher dispatcher;

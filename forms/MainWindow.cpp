@@ -54,6 +54,8 @@ MainWindow::MainWindow(Nachtwerk& program, std::function<void()> afterEvent)
     setFixedSize(size());
     // Shown first at this place on the screen, not centred.
     move(727, 119);
+    trayPoll_.setInterval(1000);
+    connect(&trayPoll_, &QTimer::timeout, this, [this] { events_.run([] {}); });
 
     ui_->btOK->setIcon(okIcon());
     ui_->btStop->setIcon(noEntryIcon());
@@ -170,10 +172,18 @@ void MainWindow::followTray(TrayAvailability& tray) {
 
 void MainWindow::showPlacement() {
     // Asked anew as the window goes, and while it waits minimised for want of
-    // a tray (at least every clock tick), since a tray may come or go unseen.
+    // a tray (every second), since a tray may come or go unseen.
     if (tray_ && !form_.window.visible && (shownVisible_ || !tray_->available())) tray_->ask();
     shownVisible_ = form_.window.visible;
     const bool intoTray = !tray_ || tray_->available();
+    const bool waitsForTray = tray_ && !form_.window.visible && !intoTray;
+    if (waitsForTray != trayPoll_.isActive()) {
+        if (waitsForTray) {
+            trayPoll_.start();
+        } else {
+            trayPoll_.stop();
+        }
+    }
 
     if (intoTray != shownIntoTray_) {
         shownIntoTray_ = intoTray;

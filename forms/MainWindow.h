@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QPointer>
+#include <QTimer>
 #include <QWidget>
 #include <cstdint>
 #include <functional>
@@ -60,6 +61,9 @@ private:
     QPointer<QWindow> watchedWindow_;
     bool exposed_ = false;
     QString title_;
+    // While the window waits minimised for want of a tray: a tray may come
+    // unseen, so it is asked every second, as an event of its own.
+    QTimer trayPoll_;
 };
 
 }  // namespace nachtwerk

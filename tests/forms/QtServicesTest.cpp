@@ -16,14 +16,13 @@ namespace {
 
 // The machine's clock, a fixed span ahead: paced ticks must follow the clock
 // they are given, not the system's.
-class ShiftedClock : public nachtwerk::Clock {
+class ShiftedClock : public nachtwerk::LocalClock {
 public:
-    nachtwerk::LocalDateTime now() const override {
-        nachtwerk::LocalDateTime shifted = local.now();
-        shifted.millisecondOfDay = (shifted.millisecondOfDay + 430) % 86'400'000;
-        return shifted;
+    nachtwerk::TimeReading read() const override {
+        nachtwerk::TimeReading reading = LocalClock::read();
+        reading.wallEpochMs += 430;
+        return reading;
     }
-    nachtwerk::LocalClock local;
 };
 
 }  // namespace
@@ -59,15 +58,20 @@ void QtServicesTest::ticksGoThroughTheRunner() {
     nachtwerk::LocalClock clock;
     QtTimerService timers(clock);
     int ticks = 0;
-    int runs = 0;
+    int ticksInRunner = 0;
+    bool inRunner = false;
     timers.setTickRunner([&](const std::function<void()>& tick) {
-        ++runs;
+        inRunner = true;
         tick();
+        inRunner = false;
     });
-    const auto timer = timers.add([&] { ++ticks; });
+    const auto timer = timers.add([&] {
+        ++ticks;
+        if (inRunner) ++ticksInRunner;
+    });
     timers.start(timer, 10);
     QTRY_VERIFY_WITH_TIMEOUT(ticks >= 2, 10000);
-    QCOMPARE(runs, ticks);
+    QCOMPARE(ticksInRunner, ticks);
 
     timers.stop(timer);
     const int stoppedAt = ticks;
