@@ -96,10 +96,12 @@ int main(int argc, char* argv[]) {
             // Another program took the name since the command looked for one: it gets the command.
             if (!commandLine.hasCommand()) return 0;
             return report(nachtwerk::handOverCommand(sessionBus, arguments, workingDirectory)
-                              .value_or(nachtwerk::CommandOutcome{nachtwerk::commandNotArmed, "",
+                              .value_or(nachtwerk::CommandOutcome{nachtwerk::commandNotAnswered, "",
                                                                   std::string(notAnswering) + "\n"}));
         case nachtwerk::SingleInstance::Start::OtherNotAnswering:
-            if (commandLine.hasCommand()) return report({nachtwerk::commandNotArmed, "", std::string(notAnswering) + "\n"});
+            if (commandLine.hasCommand()) {
+                return report({nachtwerk::commandNotAnswered, "", std::string(notAnswering) + "\n"});
+            }
             messageBoxes.showError(nachtwerk::programTitle(programLocation.executablePath()), notAnswering);
             return 1;
     }

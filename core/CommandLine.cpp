@@ -145,7 +145,8 @@ std::string existingFile(const std::string& name, const std::string& workingDire
                              " ist kein UTF-8 und l\xC3\xA4sst sich nicht in den Einstellungen speichern");
     }
     std::error_code error;
-    if (name.empty() || !std::filesystem::is_regular_file(path, error)) {
+    // A name that ends in a separator names a folder, even where the system would open the file.
+    if (!path.has_filename() || !std::filesystem::is_regular_file(path, error)) {
         throw NachtwerkError("Die Datei " + quoted(name) + " gibt es nicht");
     }
     return fullPath;

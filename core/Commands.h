@@ -32,10 +32,12 @@ struct CommandOutcome {
 };
 
 // Status: 0 done (or armed, for --status); 1 nothing armed, or the schedule
-// could not be armed; 2 a bad command line, before anything is changed.
+// could not be armed, or the command was refused; 2 a bad command line,
+// before anything is changed; 3 the running program did not answer.
 constexpr int commandDone = 0;
 constexpr int commandNotArmed = 1;
 constexpr int commandBadArguments = 2;
+constexpr int commandNotAnswered = 3;
 
 using CommandDone = std::function<void(const CommandOutcome&)>;
 
