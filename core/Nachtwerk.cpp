@@ -17,10 +17,14 @@ Nachtwerk::Nachtwerk(const Services& services)
 }
 
 void Nachtwerk::dispatch(const std::function<void()>& event) {
+    runCommand([this, &event] { dispatcher.dispatch(event); });
+}
+
+void Nachtwerk::runCommand(const std::function<void()>& command) {
     if (MainForm.closeRequested) return;
     services.timers.catchUp();
     if (MainForm.closeRequested) return;
-    dispatcher.dispatch(event);
+    command();
     if (MainForm.closeRequested) return;
     dispatcher.dispatch([this] { MainForm.planWakes(); });
     // A tick that waited for the window to be shown comes now, before the window shows.

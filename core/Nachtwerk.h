@@ -21,6 +21,8 @@ public:
     // events that were already on their way are dropped. Ticks that waited
     // come first, and afterwards the timers learn which ticks may wait.
     void dispatch(const std::function<void()>& event);
+    // The same for a command from outside that tells its own errors to its caller.
+    void runCommand(const std::function<void()>& command);
 
     const Services services;
     EventDispatcher dispatcher;

@@ -10,7 +10,7 @@
 
 namespace nachtwerk {
 
-QtTimerService::QtTimerService(LocalClock& clock) : clock_(clock) {
+QtTimerService::QtTimerService(QtClock& clock) : clock_(clock) {
     wakeTimer_.setTimerType(Qt::PreciseTimer);
     wakeTimer_.setSingleShot(true);
     QObject::connect(&wakeTimer_, &QTimer::timeout, &wakeTimer_, [this] { wake(); });

@@ -6,7 +6,7 @@
 #include <optional>
 #include <vector>
 
-#include "LocalClock.h"
+#include "QtClock.h"
 #include "TickSchedule.h"
 #include "TimerService.h"
 
@@ -27,7 +27,7 @@ public:
     // the error dispatcher and the windows show the state afterwards.
     using TickRunner = std::function<void(const std::function<void()>& ticks)>;
 
-    explicit QtTimerService(LocalClock& clock);
+    explicit QtTimerService(QtClock& clock);
     ~QtTimerService() override;
     QtTimerService(const QtTimerService&) = delete;
     QtTimerService& operator=(const QtTimerService&) = delete;
@@ -54,7 +54,7 @@ private:
     void watchClockChanges();
     void clockChangeNoticed();
 
-    LocalClock& clock_;
+    QtClock& clock_;
     TickSchedule schedule_;
     QTimer wakeTimer_;
     TickRunner runner_;

@@ -4,7 +4,7 @@
 #include <functional>
 #include <vector>
 
-#include "LocalClock.h"
+#include "QtClock.h"
 #include "QtFileDialog.h"
 #include "QtTimerService.h"
 
@@ -16,10 +16,10 @@ namespace {
 
 // The machine's clock, a fixed span ahead: paced ticks must follow the clock
 // they are given, not the system's.
-class ShiftedClock : public nachtwerk::LocalClock {
+class ShiftedClock : public nachtwerk::QtClock {
 public:
     nachtwerk::TimeReading read() const override {
-        nachtwerk::TimeReading reading = LocalClock::read();
+        nachtwerk::TimeReading reading = QtClock::read();
         reading.wallEpochMs += 430;
         return reading;
     }
@@ -55,7 +55,7 @@ void QtServicesTest::fileFiltersAsTheDialogShowsThem() {
 }
 
 void QtServicesTest::ticksGoThroughTheRunner() {
-    nachtwerk::LocalClock clock;
+    nachtwerk::QtClock clock;
     QtTimerService timers(clock);
     int ticks = 0;
     int ticksInRunner = 0;
@@ -80,7 +80,7 @@ void QtServicesTest::ticksGoThroughTheRunner() {
 }
 
 void QtServicesTest::aTimerRemovedInItsOwnTickStops() {
-    nachtwerk::LocalClock clock;
+    nachtwerk::QtClock clock;
     QtTimerService timers(clock);
     int ticks = 0;
     QtTimerService::TimerHandle timer = 0;

@@ -1,4 +1,4 @@
-#include "LocalClock.h"
+#include "QtClock.h"
 
 #include <ctime>
 
@@ -24,7 +24,7 @@ LocalDateTime localDateTime(std::int64_t wallEpochMs) {
     return result;
 }
 
-TimeReading LocalClock::read() const {
+TimeReading QtClock::read() const {
     timespec monotonic{};
     timespec wall{};
     clock_gettime(CLOCK_MONOTONIC, &monotonic);
@@ -32,11 +32,11 @@ TimeReading LocalClock::read() const {
     return {milliseconds(monotonic), milliseconds(wall)};
 }
 
-LocalDateTime LocalClock::now() const {
+LocalDateTime QtClock::now() const {
     if (held_) return *held_;
     return localDateTime(read().wallEpochMs);
 }
 
-void LocalClock::hold(std::int64_t wallEpochMs) { held_ = localDateTime(wallEpochMs); }
+void QtClock::hold(std::int64_t wallEpochMs) { held_ = localDateTime(wallEpochMs); }
 
 }  // namespace nachtwerk

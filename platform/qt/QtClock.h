@@ -13,7 +13,7 @@ namespace nachtwerk {
 // reading costs no look at the zone file (the zone is re-read by
 // LocalZoneFollower when it changes). The timer service holds it at the
 // moment a tick stands for while the tick runs: one reading per wake.
-class LocalClock : public Clock {
+class QtClock : public Clock {
 public:
     LocalDateTime now() const override;
 
