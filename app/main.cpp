@@ -14,6 +14,7 @@
 #include "DesktopNotices.h"
 #include "CursorBlinkTimeout.h"
 #include "GermanLanguage.h"
+#include "GroupBoxFrameStyle.h"
 #include "LinuxServices.h"
 #include "LocalZoneFollower.h"
 #include "Nachtwerk.h"
@@ -70,6 +71,8 @@ int main(int argc, char* argv[]) {
     QApplication application(argc, argv);
     // Before the clock is first read.
     nachtwerk::LocalZoneFollower localZone;
+    // Before the first widget is made.
+    nachtwerk::GroupBoxFrameStyle::useInPlaceOfFusion();
     // The main window hides while a schedule is armed; only closing it ends the program.
     QApplication::setQuitOnLastWindowClosed(false);
     QGuiApplication::setDesktopFileName(QStringLiteral("nachtwerk"));

@@ -17,6 +17,10 @@ IDLE_BEFORE_MEMORY = 3.0
 CPU_WINDOW = 60.0
 START_TIMEOUT = 60.0
 ARM_TIMEOUT = 10.0
+# Armed, the CPU window starts this long after the OK key: past the text
+# cursor's blink, which stops 5 s after the last key, so that the window
+# shows what each further minute costs.
+AFTER_INPUT = 6.0
 
 
 def sleep_until(moment):
@@ -168,7 +172,7 @@ class ArmedZeit(Scenario):
             desktop.press(window, "Tab")
             desktop.press(window, "Up")
         pressed = self.arm(desktop, window, lambda tip: self.moment_after(tip, time.time() + CPU_WINDOW + 5))
-        return self.cpu_over(desktop, pressed + 1.0, "zeit")
+        return self.cpu_over(desktop, pressed + AFTER_INPUT, "zeit")
 
     def moment_after(self, tooltip, earliest):
         armed = self.ARMED.fullmatch(tooltip)
@@ -186,7 +190,7 @@ class ArmedDaily(Scenario):
         desktop.write_settings(self.settings(["Modus=T\u00e4glich", "Stunde=%d" % hour, "Minute=0"]))
         window, _ = self.start(desktop)
         pressed = self.arm(desktop, window, lambda tip: tip == "Abschalten um: %d:00 Uhr" % hour)
-        return self.cpu_over(desktop, pressed + 1.0, "daily")
+        return self.cpu_over(desktop, pressed + AFTER_INPUT, "daily")
 
 
 class CountdownFiring(Scenario):
@@ -208,7 +212,7 @@ class CountdownFiring(Scenario):
             raise SessionError("logind's answer to CanPowerOff was not seen")
         figures = {"arming": [armed - pressed]}
         if self.minutes * 60 > CPU_WINDOW + 10:
-            figures.update(self.cpu_over(desktop, pressed + 1.0, "countdown"))
+            figures.update(self.cpu_over(desktop, pressed + AFTER_INPUT, "countdown"))
         expected = pressed + self.minutes * 60
         figures = self.warning_and_action(desktop, expected, figures, "err_cd%d" % self.minutes, expected)
         figures["err_cd%d_armed" % self.minutes] = [figures["err_cd%d" % self.minutes][0] - figures["arming"][0]]

@@ -62,7 +62,6 @@ void WarningWindow::sync() {
 }
 
 void WarningWindow::prepare() {
-    showLabels();
     ensurePolished();
     (void)winId();
 }

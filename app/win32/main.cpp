@@ -35,7 +35,7 @@ int WINAPI wWinMain(HINSTANCE, HINSTANCE, PWSTR, int) {
     InitCommonControlsEx(&controls);
 
     nachtwerk::Win32Clock clock;
-    nachtwerk::Win32TimerService timers;
+    nachtwerk::Win32TimerService timers(clock);
     nachtwerk::Win32MessageBoxes messageBoxes;
     nachtwerk::Win32FileDialog fileDialog;
     nachtwerk::Win32Screen screen;

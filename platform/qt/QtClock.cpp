@@ -12,7 +12,15 @@ std::int64_t milliseconds(const timespec& time) {
 
 }  // namespace
 
-LocalDateTime localDateTime(std::int64_t wallEpochMs) {
+TimeReading QtClock::read() const {
+    timespec monotonic{};
+    timespec wall{};
+    clock_gettime(CLOCK_MONOTONIC, &monotonic);
+    clock_gettime(CLOCK_REALTIME, &wall);
+    return {milliseconds(monotonic), milliseconds(wall)};
+}
+
+LocalDateTime QtClock::localAt(std::int64_t wallEpochMs) const {
     const std::time_t seconds = static_cast<std::time_t>(wallEpochMs / 1000);
     std::tm local{};
     // localtime_r, unlike localtime and mktime, does not look at the zone file again.
@@ -23,20 +31,5 @@ LocalDateTime localDateTime(std::int64_t wallEpochMs) {
         ((local.tm_hour * 60 + local.tm_min) * 60 + local.tm_sec) * 1000 + static_cast<int>(wallEpochMs % 1000);
     return result;
 }
-
-TimeReading QtClock::read() const {
-    timespec monotonic{};
-    timespec wall{};
-    clock_gettime(CLOCK_MONOTONIC, &monotonic);
-    clock_gettime(CLOCK_REALTIME, &wall);
-    return {milliseconds(monotonic), milliseconds(wall)};
-}
-
-LocalDateTime QtClock::now() const {
-    if (held_) return *held_;
-    return localDateTime(read().wallEpochMs);
-}
-
-void QtClock::hold(std::int64_t wallEpochMs) { held_ = localDateTime(wallEpochMs); }
 
 }  // namespace nachtwerk
