@@ -86,6 +86,13 @@ std::optional<std::int64_t> TickSchedule::nextWake() const {
     return earliest;
 }
 
+bool TickSchedule::anyDue(std::int64_t monotonicMs) const {
+    for (const auto& [handle, entry] : timers_) {
+        if (entry.running && entry.due <= monotonicMs) return true;
+    }
+    return false;
+}
+
 std::optional<TickSchedule::DueTick> TickSchedule::takeNextDue(const TimeReading& now) {
     auto next = timers_.end();
     for (auto it = timers_.begin(); it != timers_.end(); ++it) {

@@ -51,6 +51,8 @@ public:
 
     // The monotonic moment of the next tick that is to come on time, if any.
     std::optional<std::int64_t> nextWake() const;
+    // Whether any tick is due by then, held or not.
+    bool anyDue(std::int64_t monotonicMs) const;
     // The earliest tick due by now, held or not, taken off the schedule
     // (equal moments in creation order); nullopt when none is due.
     std::optional<DueTick> takeNextDue(const TimeReading& now);

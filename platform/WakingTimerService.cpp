@@ -33,9 +33,7 @@ void WakingTimerService::holdTicks(TimerHandle timer, std::optional<std::int64_t
 
 void WakingTimerService::catchUp() {
     if (!wakeReadings_.empty()) return;  // inside a wake, which delivers them
-    const std::optional<std::int64_t> next = schedule_.nextWake();
-    // Held ticks that are due come with the first tick on time: a wake now brings both.
-    if (next && *next <= clock_.read().monotonicMs) wake();
+    if (schedule_.anyDue(clock_.read().monotonicMs)) wake();
 }
 
 void WakingTimerService::wake() {

@@ -46,7 +46,7 @@ void VirtualTime::holdTicks(TimerHandle timer, std::optional<std::int64_t> until
 }
 
 void VirtualTime::catchUp() {
-    if (wakingRunner_ && !waking_) wake([] { return false; });
+    if (wakingRunner_ && !waking_ && schedule_.anyDue(monotonic_)) wake([] { return false; });
 }
 
 bool VirtualTime::wake(const std::function<bool()>& predicate) {

@@ -131,6 +131,17 @@ TEST_P(WakeRuleTest, ShownAgainTheWindowCatchesUpAtOnce) {
     EXPECT_EQ(waking.prCountdown.position, everyTick.prCountdown.position);
 }
 
+TEST_P(WakeRuleTest, ACommandFindsTheTicksThatWaitedDelivered) {
+    Twins twins(VirtualTime(2025, 12, 24, 20, 30, 17, 345));
+    twins.both([&](VirtualProgram& run) { arm(run, GetParam()); });
+    ASSERT_GE(twins.runComparing(90 * second + 500), 0);
+    // Five minutes later, from a command: the moment left counts the seconds tick's count.
+    twins.both([](VirtualProgram& run) { run.program->runCommand([&run] { run.main().postpone(5); }); });
+    EXPECT_EQ(twins.waking.main().pending().millisecondsLeft, twins.everyTick.main().pending().millisecondsLeft);
+    ASSERT_GE(twins.runComparing(12 * minute), 0);
+    EXPECT_TRUE(twins.waking.fired());
+}
+
 TEST_P(WakeRuleTest, AClockJumpIsCaughtAtOnce) {
     Twins twins(VirtualTime(2025, 12, 24, 20, 30, 17, 345));
     twins.both([&](VirtualProgram& run) { arm(run, GetParam()); });

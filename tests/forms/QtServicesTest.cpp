@@ -36,6 +36,7 @@ private slots:
     void ticksGoThroughTheRunner();
     void aTimerRemovedInItsOwnTickStops();
     void pacedTicksComeJustAfterTheClocksWholeSecondsOnly();
+    void heldTicksWaitForTheNextTickOnTimeAndRunAsAtTheirMoments();
 };
 
 void QtServicesTest::fileFiltersAsTheDialogShowsThem_data() {
@@ -112,6 +113,42 @@ void QtServicesTest::pacedTicksComeJustAfterTheClocksWholeSecondsOnly() {
     const std::size_t stoppedAt = phases.size();
     QTest::qWait(1100);
     QCOMPARE(phases.size(), stoppedAt);
+}
+
+void QtServicesTest::heldTicksWaitForTheNextTickOnTimeAndRunAsAtTheirMoments() {
+    nachtwerk::QtClock clock;
+    QtTimerService timers(clock);
+    struct Seen {
+        char timer;
+        int clockMs;
+        std::int64_t wake;
+    };
+    std::vector<Seen> seen;
+    const auto held = timers.add([&] { seen.push_back({'h', clock.now().millisecondOfDay, timers.wakes()}); });
+    const auto onTime = timers.add([&] { seen.push_back({'o', clock.now().millisecondOfDay, timers.wakes()}); });
+    timers.start(held, 40);
+    timers.holdTicks(held, nachtwerk::TimerService::heldForever);
+    timers.start(onTime, 400);
+    QTRY_VERIFY_WITH_TIMEOUT(!seen.empty() && seen.back().timer == 'o', 10000);
+    timers.stop(onTime);
+    // Every held tick came in the on-time tick's wake, before it, each with the clock of its own moment.
+    QVERIFY2(seen.size() >= 10, QByteArray::number(int(seen.size())));
+    for (std::size_t i = 0; i + 1 < seen.size(); ++i) {
+        QCOMPARE(seen[i].timer, 'h');
+        QCOMPARE(seen[i].wake, seen.back().wake);
+        if (i > 0) QCOMPARE(seen[i].clockMs - seen[i - 1].clockMs, 40);
+    }
+
+    // An event catches up at once; released, every tick comes on time again.
+    seen.clear();
+    QTest::qWait(130);
+    QVERIFY(seen.empty());
+    timers.catchUp();
+    QVERIFY(seen.size() >= 3);
+    timers.holdTicks(held, std::nullopt);
+    const std::int64_t wakesBefore = timers.wakes();
+    QTest::qWait(200);
+    QVERIFY(timers.wakes() - wakesBefore >= 3);
 }
 
 QTEST_MAIN(QtServicesTest)
