@@ -145,6 +145,8 @@ public:
     void abfTrayIconClick();
     void ffnen1Click();
     void startClick();
+    // The notification area came back after it had gone (its host restarted).
+    void trayCreatedAgain();
 
     const Services& services() const { return services_; }
 

@@ -1,10 +1,12 @@
 #include <gtest/gtest.h>
-#include <shellapi.h>
 
 #include <string>
 #include <vector>
 
 #include "ShellOpener.h"
+
+#include <shellapi.h>
+
 #include "WideText.h"
 #include "Win32AlarmPlayer.h"
 
