@@ -9,7 +9,7 @@
 #include <functional>
 #include <vector>
 
-#include "LocalClock.h"
+#include "QtClock.h"
 #include "QtFileDialog.h"
 #include "QtTimerService.h"
 
@@ -28,7 +28,7 @@ public:
         shifted.millisecondOfDay = (shifted.millisecondOfDay + 430) % 86'400'000;
         return shifted;
     }
-    nachtwerk::LocalClock local;
+    nachtwerk::QtClock local;
 };
 
 }  // namespace
@@ -104,7 +104,7 @@ void QtServicesTest::programFilterListsTheFilesThatRun() {
 }
 
 void QtServicesTest::ticksGoThroughTheRunner() {
-    nachtwerk::LocalClock clock;
+    nachtwerk::QtClock clock;
     QtTimerService timers(clock);
     int ticks = 0;
     int runs = 0;
@@ -124,7 +124,7 @@ void QtServicesTest::ticksGoThroughTheRunner() {
 }
 
 void QtServicesTest::aTimerRemovedInItsOwnTickStops() {
-    nachtwerk::LocalClock clock;
+    nachtwerk::QtClock clock;
     QtTimerService timers(clock);
     int ticks = 0;
     QtTimerService::TimerHandle timer = 0;

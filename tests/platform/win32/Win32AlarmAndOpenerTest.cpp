@@ -3,12 +3,13 @@
 #include <string>
 #include <vector>
 
-#include "ShellOpener.h"
+#include <windows.h>
 
 #include <shellapi.h>
 
 #include "WideText.h"
 #include "Win32AlarmPlayer.h"
+#include "Win32Opener.h"
 
 namespace nachtwerk {
 namespace {
@@ -40,9 +41,9 @@ TEST(Win32AlarmPlayer, PlaysTheFileAsItIsOnceAsynchronouslyWithoutDefaultSound) 
     }
 }
 
-TEST(ShellOpener, OpensTheTextWholeWithTheSixArgumentsOfTheShell) {
+TEST(Win32Opener, OpensTheTextWholeWithTheSixArgumentsOfTheShell) {
     std::vector<std::wstring> calls;
-    ShellOpener opener(Win32ShellCalls{[&](HWND owner, const wchar_t* operation, const wchar_t* file,
+    Win32Opener opener(Win32ShellCalls{[&](HWND owner, const wchar_t* operation, const wchar_t* file,
                                            const wchar_t* parameters, const wchar_t* folder, INT show) {
         calls.push_back(std::to_wstring(reinterpret_cast<std::uintptr_t>(owner)) + L"|" + orNull(operation) + L"|" +
                         orNull(file) + L"|" + orNull(parameters) + L"|" + orNull(folder) + L"|" +
@@ -62,7 +63,7 @@ TEST(ShellOpener, OpensTheTextWholeWithTheSixArgumentsOfTheShell) {
                      }));
 }
 
-TEST(ShellOpener, TellsWhatTheShellCouldNotOpen) {
+TEST(Win32Opener, TellsWhatTheShellCouldNotOpen) {
     struct Case {
         INT_PTR answer;
         const char* path;
@@ -77,7 +78,7 @@ TEST(ShellOpener, TellsWhatTheShellCouldNotOpen) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.path);
-        ShellOpener opener(Win32ShellCalls{[&](HWND, const wchar_t*, const wchar_t*, const wchar_t*, const wchar_t*, INT) {
+        Win32Opener opener(Win32ShellCalls{[&](HWND, const wchar_t*, const wchar_t*, const wchar_t*, const wchar_t*, INT) {
             return reinterpret_cast<HINSTANCE>(c.answer);
         }});
         EXPECT_EQ(opener.startProgram(c.path).fault, c.fault);
@@ -95,7 +96,7 @@ TEST(ChosenFileCheck, FindsTheFileAsTheSystemWould) {
     ASSERT_NE(file, INVALID_HANDLE_VALUE);
     CloseHandle(file);
     Win32AlarmPlayer player(Win32SoundCalls{[](const wchar_t*, HMODULE, DWORD) { return TRUE; }});
-    ShellOpener opener(Win32ShellCalls{[](HWND, const wchar_t*, const wchar_t*, const wchar_t*, const wchar_t*, INT) {
+    Win32Opener opener(Win32ShellCalls{[](HWND, const wchar_t*, const wchar_t*, const wchar_t*, const wchar_t*, INT) {
         return reinterpret_cast<HINSTANCE>(42);
     }});
     EXPECT_EQ(player.checkSound(sound).fault, FileFault::None);

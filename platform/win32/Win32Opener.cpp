@@ -1,4 +1,4 @@
-#include "ShellOpener.h"
+#include "Win32Opener.h"
 
 #include <shellapi.h>
 
@@ -14,11 +14,11 @@ Win32ShellCalls systemShellCalls() {
     }};
 }
 
-ShellOpener::ShellOpener(Win32ShellCalls calls) : calls_(std::move(calls)) {}
+Win32Opener::Win32Opener(Win32ShellCalls calls) : calls_(std::move(calls)) {}
 
-FileCheck ShellOpener::checkProgram(const std::string& path) const { return checkWindowsFile(path, false); }
+FileCheck Win32Opener::checkProgram(const std::string& path) const { return checkWindowsFile(path, false); }
 
-FileCheck ShellOpener::startProgram(const std::string& path) {
+FileCheck Win32Opener::startProgram(const std::string& path) {
     const INT_PTR answer = open(path);
     if (answer > 32) return {};
     if (path.empty()) return {FileFault::NotChosen};
@@ -26,12 +26,12 @@ FileCheck ShellOpener::startProgram(const std::string& path) {
     return {FileFault::NotStartable};
 }
 
-void ShellOpener::openAddress(const std::string& address) {
+void Win32Opener::openAddress(const std::string& address) {
     // A link that no program takes is the shell's to tell.
     open(address);
 }
 
-INT_PTR ShellOpener::open(const std::string& file) {
+INT_PTR Win32Opener::open(const std::string& file) {
     return reinterpret_cast<INT_PTR>(
         calls_.shellExecute(nullptr, nullptr, wideFromUtf8(file).c_str(), L"", L"", SW_SHOWNORMAL));
 }

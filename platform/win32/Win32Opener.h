@@ -21,9 +21,9 @@ Win32ShellCalls systemShellCalls();
 // the file, no parameters, no working folder, a normally shown window. No
 // command interpreter is involved, and nothing is split off the path. A
 // program the shell could not open is told.
-class ShellOpener : public Opener {
+class Win32Opener : public Opener {
 public:
-    explicit ShellOpener(Win32ShellCalls calls = systemShellCalls());
+    explicit Win32Opener(Win32ShellCalls calls = systemShellCalls());
     FileCheck checkProgram(const std::string& path) const override;
     FileCheck startProgram(const std::string& path) override;
     void openAddress(const std::string& address) override;
