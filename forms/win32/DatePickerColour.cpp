@@ -63,7 +63,10 @@ LRESULT CALLBACK paintTinted(HWND picker, UINT message, WPARAM wParam, LPARAM lP
         return 0;
     }
     HGDIOBJ previous = SelectObject(memory, bitmap);
-    // The control paints into a device context handed to it, as WM_PRINTCLIENT does.
+    // The control paints into a device context handed to it, as WM_PRINTCLIENT
+    // does; its background first, which it would otherwise leave to the erase.
+    FillRect(memory, &client, GetSysColorBrush(COLOR_WINDOW));
+    DefSubclassProc(picker, WM_ERASEBKGND, reinterpret_cast<WPARAM>(memory), 0);
     DefSubclassProc(picker, WM_PAINT, reinterpret_cast<WPARAM>(memory), 0);
     GdiFlush();
     tint(static_cast<DWORD*>(bits), client.right, client.bottom, textWidth(picker, client),
