@@ -73,6 +73,14 @@ def red_pixels(session, window, left, top, right, bottom):
     return count
 
 
+def wait_for_balloon(session, before, timeout):
+    """The tray icon's balloon: a window that wine maps beside its tray window."""
+    def balloons():
+        return [window for window in session.mapped_windows() - before
+                if session.geometry(window)[2] > 100 and session.geometry(window)[3] > 30]
+    return wait_for(balloons, timeout, "the notice as the tray icon's balloon", interval=0.5)[0]
+
+
 def read_settings(session):
     with open(session.settings_file, "rb") as file:
         return file.read()
@@ -175,6 +183,29 @@ class ProgramTest(unittest.TestCase):
             # The text has the focus; Tab moves on to OK, whose Return closes the window.
             session.keys("Tab", "Return")
             wait_for(lambda: not session.visible_windows(ABOUT_WINDOW), SOON, "OK to close the about window")
+
+    def test_the_five_minute_notice_is_the_tray_balloon_and_stop_withdraws_it(self):
+        with WineSession(PROGRAM, "notice") as session:
+            write_settings(session, POWER_OFF_SETTINGS.replace("Countdown=1", "Countdown=6"))
+            self.start(session)
+            armed_at = time.monotonic()
+            session.keys("Return")
+            wait_for(lambda: not session.visible_windows(MAIN_WINDOW), SOON, "arming to hide the main window")
+            tray = session.wait_for_window("Wine System Tray", SOON)
+            before = session.mapped_windows()
+            balloon = wait_for_balloon(session, before, UNTIL_WARNING)
+            appeared_at = time.monotonic()
+            shown_after = appeared_at - armed_at
+            self.assertGreater(shown_after, 55, "the 5-minute notice came %.1f s after arming" % shown_after)
+            # "Stop" in the icon's menu, the third of four entries, withdraws it.
+            session.xdotool("mousemove", "--window", tray, 9, 10)
+            menu = session.open_tray_menu()
+            _, _, width, height = session.geometry(menu)
+            session.click(menu, width // 2, height * 5 // 8)
+            wait_for(lambda: balloon not in session.mapped_windows(), SOON, "Stop to withdraw the notice")
+            # wine's balloon leaves by itself after 10 s: it must have gone before that.
+            self.assertLess(time.monotonic() - appeared_at, 9, "the notice stayed after Stop")
+            self.assertIsNone(session.program.poll())
 
     def test_power_off_when_the_grace_period_ends_ends_the_prefix(self):
         with WineSession(PROGRAM, "poweroff") as session:
