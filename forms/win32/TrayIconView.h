@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "../CoreEvents.h"
+#include "CoreEvents.h"
 #include "GdiObjects.h"
 #include "Nachtwerk.h"
 #include "WindowBase.h"
