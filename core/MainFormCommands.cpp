@@ -191,8 +191,8 @@ std::optional<std::int64_t> TMainForm::wantedWake() const {
 void TMainForm::followWake() {
     // The warning counts down to the moment the wake was for: it stays until
     // the action has run or the warning is cancelled.
-    if (endeForm_ && endeForm_->counting()) return;
-    wakeAlarm_.follow(wantedWake(), epochMilliseconds(services_.clock.now()));
+    const bool warning = endeForm_ && endeForm_->counting();
+    wakeAlarm_.follow(warning ? wakeAlarm_.asked() : wantedWake(), epochMilliseconds(services_.clock.now()));
 }
 
 void TMainForm::tellWakeRefused() {

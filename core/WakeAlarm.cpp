@@ -12,10 +12,16 @@ WakeAlarm::~WakeAlarm() {
 }
 
 void WakeAlarm::follow(std::optional<std::int64_t> wanted, std::int64_t now) {
-    if (wanted == asked_) return;
-    if (wanted && *wanted <= now) wanted.reset();
-    if (wanted == asked_) return;
+    if (wanted && *wanted <= now && wanted != asked_) wanted.reset();
+    if (wanted == asked_) {
+        if (asked_ && *asked_ <= now && !stayingAwake_) {
+            stayingAwake_ = true;
+            service_.stayAwake();
+        }
+        return;
+    }
     asked_ = wanted;
+    stayingAwake_ = false;
     const unsigned request = ++request_;
     if (!wanted) {
         service_.cancel();

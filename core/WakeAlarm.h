@@ -25,7 +25,8 @@ public:
 
     // The wake now wanted (UTC milliseconds), or none. A new moment that has
     // come by now is not asked for, as the computer is awake then; the one
-    // asked for stays until it is moved or dropped.
+    // asked for stays until it is moved or dropped, and once its moment has
+    // come, the system is told to keep the computer awake until then.
     void follow(std::optional<std::int64_t> wanted, std::int64_t now);
     std::optional<std::int64_t> asked() const { return asked_; }
 
@@ -34,6 +35,7 @@ private:
     std::function<void()> firstRefusal_;
     std::optional<std::int64_t> asked_;
     bool refusalTold_ = false;
+    bool stayingAwake_ = false;
     // Counts the requests, so that only a refusal of the one in force is told.
     unsigned request_ = 0;
     std::shared_ptr<const bool> alive_ = std::make_shared<const bool>(true);

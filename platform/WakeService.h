@@ -15,7 +15,10 @@ public:
     // later, through the event loop); it never runs once the wake is cancelled
     // or replaced.
     virtual void wakeAt(std::int64_t utcMilliseconds, std::function<void()> refused) = 0;
-    // No wake is wanted any more; harmless when none was asked for.
+    // The wake's moment has come and its action is still to run: the system
+    // is not to send the computer back to sleep before cancel.
+    virtual void stayAwake() = 0;
+    // No wake is wanted any more, nor staying awake; harmless when none was asked for.
     virtual void cancel() = 0;
 };
 

@@ -18,6 +18,7 @@
 #include "Win32PowerService.h"
 #include "Win32SystemServices.h"
 #include "Win32TimerService.h"
+#include "Win32WakeService.h"
 
 int WINAPI wWinMain(HINSTANCE, HINSTANCE, PWSTR, int) {
     // The command line is not read.
@@ -41,8 +42,9 @@ int WINAPI wWinMain(HINSTANCE, HINSTANCE, PWSTR, int) {
     nachtwerk::Win32PowerService power;
     nachtwerk::Win32AlarmPlayer alarm;
     nachtwerk::ShellOpener opener;
+    nachtwerk::Win32WakeService wake;
     const nachtwerk::Services services{clock, timers, messageBoxes, fileDialog, screen,
-                                       programLocation, power, alarm, opener};
+                                       programLocation, power, alarm, opener, wake};
 
     // A message box of the first load runs its own loop, where the clock
     // already ticks: until the windows exist, ticks go through a dispatcher

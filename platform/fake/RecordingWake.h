@@ -11,7 +11,8 @@
 namespace nachtwerk {
 
 // Records every wake asked for and every cancel, in order: a moment (UTC
-// milliseconds) for a wake, nothing for a cancel. While refuses is set, a
+// milliseconds) for a wake, nothing for a cancel; and whether the system is
+// to stay awake. While refuses is set, a
 // wake is refused at once, or, with refusesLater, when the test says so.
 class RecordingWake : public WakeService {
 public:
@@ -25,9 +26,11 @@ public:
         }
         refused();
     }
+    void stayAwake() override { stayingAwake = true; }
     void cancel() override {
         calls.push_back(std::nullopt);
         pendingRefusal = nullptr;
+        stayingAwake = false;
     }
 
     // The wake in force: the last call's moment, or none.
@@ -38,6 +41,7 @@ public:
     }
 
     std::vector<std::optional<std::int64_t>> calls;
+    bool stayingAwake = false;
     bool refuses = false;
     bool refusesLater = false;
     std::function<void()> pendingRefusal;

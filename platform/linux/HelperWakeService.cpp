@@ -28,9 +28,11 @@ HelperWakeService::~HelperWakeService() {
 }
 
 QString HelperWakeService::findHelper(const std::string& programFolder) {
-    const QString beside = QDir(QString::fromStdString(programFolder)).filePath(helperName);
+    const QDir folder(QString::fromStdString(programFolder));
+    const QString beside = folder.filePath(helperName);
     if (executableFile(beside)) return beside;
-    const QString installed = QStringLiteral(NACHTWERK_HELPER_FOLDER "/") + helperName;
+    const QString installed =
+        QDir::cleanPath(folder.filePath(QStringLiteral(NACHTWERK_HELPER_FOLDER_FROM_PROGRAM_FOLDER "/") + helperName));
     return executableFile(installed) ? installed : QString();
 }
 

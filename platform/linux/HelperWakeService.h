@@ -26,12 +26,16 @@ public:
     ~HelperWakeService() override;
 
     // The helper beside the executable (a build folder, an unpacked folder),
-    // else the installed one; empty when neither is there.
+    // else the installed one (libexec/nachtwerk/ beside bin/); empty when
+    // neither is there.
     static QString findHelper(const std::string& programFolder);
     // Refusals that come later run through this, as events of their own.
     void setAnswerRunner(AnswerRunner runner) { runner_ = std::move(runner); }
 
     void wakeAt(std::int64_t utcMilliseconds, std::function<void()> refused) override;
+    // Linux leaves a computer woken by an alarm timer awake; an idle suspend of
+    // the desktop comes long after the minute before the moment.
+    void stayAwake() override {}
     void cancel() override;
 
 private:

@@ -146,9 +146,12 @@ TEST(Wake, EveryWayOutDropsTheWakeOnce) {
             run.time().advance(2 * second);
             run.dispatch([&] { run.main().TimerTimer(); });
             EXPECT_EQ(run.calls(), asked);
+            // The wake's moment has passed: the system keeps the computer awake for the action.
+            EXPECT_TRUE(run.fake.wake.stayingAwake);
         }
         c.leave(run);
         EXPECT_EQ(run.calls(), (Calls{asked[0], std::nullopt}));
+        EXPECT_FALSE(run.fake.wake.stayingAwake);
         if (run.program) {
             run.time().advance(10 * minute);
             run.program.reset();

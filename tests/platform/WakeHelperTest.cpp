@@ -293,8 +293,15 @@ TEST(HelperWakeService, RefusesWhenTheHelperIsMissingOrFails) {
             EXPECT_EQ(runs, 1);
         }
     }
-    // The helper beside the executable is found first.
+    // The helper beside the executable is found first; else the installed one, libexec/nachtwerk/ beside bin/.
     EXPECT_EQ(HelperWakeService::findHelper(folder.path().toStdString()), failing);
+    ASSERT_TRUE(QDir(folder.path()).mkpath(QStringLiteral("bin")));
+    ASSERT_TRUE(QDir(folder.path()).mkpath(QStringLiteral("libexec/nachtwerk")));
+    const QString installed = folder.filePath(QStringLiteral("libexec/nachtwerk/nachtwerk-wake"));
+    ASSERT_TRUE(QFile::copy(failing, installed));
+    EXPECT_EQ(HelperWakeService::findHelper(folder.filePath(QStringLiteral("bin")).toStdString()), installed);
+    ASSERT_TRUE(QFile::setPermissions(installed, QFile::ReadOwner));
+    EXPECT_EQ(HelperWakeService::findHelper(folder.filePath(QStringLiteral("bin")).toStdString()), QString());
 }
 
 TEST(HelperWakeService, ACancelledHelperIsNoRefusal) {
