@@ -192,7 +192,10 @@ void TMainForm::followWake() {
     // The warning counts down to the moment the wake was for: it stays until
     // the action has run or the warning is cancelled.
     const bool warning = endeForm_ && endeForm_->counting();
-    wakeAlarm_.follow(warning ? wakeAlarm_.asked() : wantedWake(), epochMilliseconds(services_.clock.now()));
+    const std::optional<std::int64_t> wanted = warning ? wakeAlarm_.asked() : wantedWake();
+    // Most ticks have nothing to wake for and nothing to drop: no clock to read.
+    if (!wanted && !wakeAlarm_.asked()) return;
+    wakeAlarm_.follow(wanted, epochMilliseconds(services_.clock.now()));
 }
 
 void TMainForm::tellWakeRefused() {
