@@ -13,10 +13,10 @@
 #include "CursorBlinkTimeout.h"
 #include "GermanLanguage.h"
 #include "LinuxServices.h"
-#include "LocalClock.h"
 #include "Nachtwerk.h"
 #include "Pictures.h"
 #include "ProgramWindows.h"
+#include "QtClock.h"
 #include "QtFileDialog.h"
 #include "QtMessageBoxes.h"
 #include "QtProgramLocation.h"
@@ -97,7 +97,7 @@ int main(int argc, char* argv[]) {
     // before it is first shown; the session bus answers while the windows are built.
     nachtwerk::TrayAvailability trayAvailability;
     const nachtwerk::CursorBlinkTimeout cursorBlink;
-    nachtwerk::LocalClock clock;
+    nachtwerk::QtClock clock;
     nachtwerk::QtTimerService timers(clock);
     nachtwerk::QtFileDialog fileDialog;
     nachtwerk::QtScreen screen;
