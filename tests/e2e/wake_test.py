@@ -198,4 +198,8 @@ if __name__ == "__main__":
     if len(sys.argv) < 2:
         sys.exit(__doc__)
     PROGRAM = sys.argv[1]
+    # The program runs in the system's time zone (its environment passes no TZ): the moments
+    # given to it are worked out in the same zone.
+    os.environ.pop("TZ", None)
+    time.tzset()
     unittest.main(argv=[sys.argv[0]] + sys.argv[2:], verbosity=2)
