@@ -26,7 +26,10 @@ void Nachtwerk::runCommand(const std::function<void()>& command) {
     if (MainForm.closeRequested) return;
     command();
     if (MainForm.closeRequested) return;
-    dispatcher.dispatch([this] { MainForm.planWakes(); });
+    dispatcher.dispatch([this] {
+        MainForm.followWake();
+        MainForm.planTickHolds();
+    });
     // A tick that waited for the window to be shown comes now, before the window shows.
     services.timers.catchUp();
 }
@@ -34,7 +37,7 @@ void Nachtwerk::runCommand(const std::function<void()>& command) {
 void Nachtwerk::start() {
     MainForm.window.visible = true;
     ++MainForm.window.activationRequests;
-    MainForm.planWakes();
+    MainForm.planTickHolds();
 }
 
 }  // namespace nachtwerk

@@ -19,7 +19,9 @@ public:
 
     // Runs one event through the error dispatcher; once the program is ending,
     // events that were already on their way are dropped. Ticks that waited
-    // come first, and afterwards the timers learn which ticks may wait.
+    // come first; afterwards the wake follows whatever the event changed (an
+    // edited day or minute, another action), and the timers learn which
+    // ticks may wait.
     void dispatch(const std::function<void()>& event);
     // The same for a command from outside that tells its own errors to its caller.
     void runCommand(const std::function<void()>& command);

@@ -9,6 +9,8 @@
 #include <thread>
 #include <vector>
 
+#include "ChosenFileCheck.h"
+
 namespace nachtwerk {
 
 namespace {
@@ -46,6 +48,13 @@ bool ended(pa_stream_state_t state) { return state == PA_STREAM_FAILED || state 
 }  // namespace
 
 PulseAlarmPlayer::PulseAlarmPlayer(AlarmSoundLookup lookup) : worker_(std::make_shared<Worker>(std::move(lookup))) {}
+
+FileCheck PulseAlarmPlayer::checkSound(const std::string& fileName) const {
+    if (fileName.empty()) return {FileFault::NotChosen};
+    const std::string path = worker_->lookup.resolve(fileName);
+    if (path.empty()) return {FileFault::Missing};
+    return checkReadableRegularFile(path);
+}
 
 PulseAlarmPlayer::~PulseAlarmPlayer() {
     if (!workerStarted_) return;

@@ -80,7 +80,7 @@ struct Schedule {
 };
 void PrintTo(const Schedule& schedule, std::ostream* out) { *out << schedule.name; }
 
-class WakeRuleTest : public ::testing::TestWithParam<Schedule> {
+class HiddenWakeUpsTest : public ::testing::TestWithParam<Schedule> {
 protected:
     // Armed at 20:30:17.345 for 20:37, or for 7 minutes.
     static void arm(VirtualProgram& run, const Schedule& schedule) {
@@ -93,7 +93,7 @@ protected:
     }
 };
 
-TEST_P(WakeRuleTest, ArmedAndHiddenItWakesAboutOnceAMinuteAndShowsWhatEveryTickWouldShow) {
+TEST_P(HiddenWakeUpsTest, ArmedAndHiddenItWakesAboutOnceAMinuteAndShowsWhatEveryTickWouldShow) {
     Twins twins(VirtualTime(2025, 12, 24, 20, 30, 17, 345));
     twins.both([&](VirtualProgram& run) { arm(run, GetParam()); });
     ASSERT_FALSE(twins.waking.main().window.visible);
@@ -112,7 +112,7 @@ TEST_P(WakeRuleTest, ArmedAndHiddenItWakesAboutOnceAMinuteAndShowsWhatEveryTickW
     EXPECT_TRUE(twins.waking.fired());
 }
 
-TEST_P(WakeRuleTest, ShownAgainTheWindowCatchesUpAtOnce) {
+TEST_P(HiddenWakeUpsTest, ShownAgainTheWindowCatchesUpAtOnce) {
     Twins twins(VirtualTime(2025, 12, 24, 20, 30, 17, 345));
     twins.both([&](VirtualProgram& run) { arm(run, GetParam()); });
     ASSERT_GE(twins.runComparing(90 * second + 500), 0);
@@ -131,7 +131,7 @@ TEST_P(WakeRuleTest, ShownAgainTheWindowCatchesUpAtOnce) {
     EXPECT_EQ(waking.prCountdown.position, everyTick.prCountdown.position);
 }
 
-TEST_P(WakeRuleTest, ACommandFindsTheTicksThatWaitedDelivered) {
+TEST_P(HiddenWakeUpsTest, ACommandFindsTheTicksThatWaitedDelivered) {
     Twins twins(VirtualTime(2025, 12, 24, 20, 30, 17, 345));
     twins.both([&](VirtualProgram& run) { arm(run, GetParam()); });
     ASSERT_GE(twins.runComparing(90 * second + 500), 0);
@@ -142,7 +142,7 @@ TEST_P(WakeRuleTest, ACommandFindsTheTicksThatWaitedDelivered) {
     EXPECT_TRUE(twins.waking.fired());
 }
 
-TEST_P(WakeRuleTest, AClockJumpIsCaughtAtOnce) {
+TEST_P(HiddenWakeUpsTest, AClockJumpIsCaughtAtOnce) {
     Twins twins(VirtualTime(2025, 12, 24, 20, 30, 17, 345));
     twins.both([&](VirtualProgram& run) { arm(run, GetParam()); });
     ASSERT_GE(twins.runComparing(20 * second), 0);
@@ -166,12 +166,12 @@ TEST_P(WakeRuleTest, AClockJumpIsCaughtAtOnce) {
     EXPECT_LE(twins.waking.clockOfDay(), millisecondOfDay(20, 37, 0, 50));
 }
 
-INSTANTIATE_TEST_SUITE_P(Modes, WakeRuleTest,
+INSTANTIATE_TEST_SUITE_P(Modes, HiddenWakeUpsTest,
                          ::testing::Values(Schedule{"Zeit", false, false}, Schedule{"daily", false, true},
                                            Schedule{"countdown", true, false}),
                          [](const auto& info) { return std::string(info.param.name); });
 
-TEST(WakeRule, HiddenAndIdleItSleeps) {
+TEST(HiddenWakeUps, HiddenAndIdleItSleeps) {
     VirtualProgram run(VirtualTime(2025, 12, 24, 20, 30, 17, 345));
     run.time().paceTicks(true);
     run.time().wakeOnlyForUnheldTicks([&run](const std::function<void()>& ticks) { run.program->dispatch(ticks); });

@@ -38,7 +38,7 @@ bool TMainForm::nextSecondsTickChangesTray() {
     return changes;
 }
 
-void TMainForm::planWakes() {
+void TMainForm::planTickHolds() {
     if (window.visible) {
         for (WindowTimer* timer : {&Timer, &tmSekunden, &tmCountdown}) timer->holdTicks(std::nullopt);
         return;
