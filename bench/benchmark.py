@@ -27,7 +27,9 @@ POLL_INTERVALS = """Poll intervals, and the lateness each allows:
   Countdown  60000 ms: fires at the poll tick that makes the minutes 0, N x 60 s after OK
   The warning window counts 5 s before the action; the seconds tick is 1000 ms in every mode.
   The clock and the Zeit and daily polls wake together just after each whole second of the clock:
-  the polls then fire at the same or an earlier moment than their interval allows."""
+  the polls then fire at the same or an earlier moment than their interval allows. With the main
+  window hidden, the program wakes only when the tooltip, the tray picture, a notice or the firing can
+  change: the seconds tick once a minute (every second in the last minute), the poll at the moment."""
 
 
 def parse_arguments():
