@@ -22,25 +22,15 @@
 #include "Win32TimerService.h"
 #include "Win32WakeService.h"
 
-int WINAPI wWinMain(HINSTANCE, HINSTANCE, PWSTR, int) {
-    // The command line is not read.
-    const nachtwerk::SingleInstance instance;
-    if (!instance.isFirst()) {
-        nachtwerk::SingleInstance::activateRunning();
-        return 0;
-    }
-    // The shell calls of the actions and the links may need COM on this thread.
-    CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED | COINIT_DISABLE_OLE1DDE);
-    INITCOMMONCONTROLSEX controls{sizeof controls, ICC_STANDARD_CLASSES | ICC_DATE_CLASSES | ICC_UPDOWN_CLASS |
-                                                       ICC_PROGRESS_CLASS | ICC_BAR_CLASSES};
-    InitCommonControlsEx(&controls);
+namespace {
 
+// The program from its services to the end of its message loop; its exit status.
+int runProgram(nachtwerk::Win32MessageBoxes& messageBoxes, const nachtwerk::EventDispatcher& startDispatcher,
+               nachtwerk::Win32ProgramLocation& programLocation) {
     nachtwerk::Win32Clock clock;
     nachtwerk::Win32TimerService timers;
-    nachtwerk::Win32MessageBoxes messageBoxes;
     nachtwerk::Win32FileDialog fileDialog;
     nachtwerk::Win32Screen screen;
-    nachtwerk::Win32ProgramLocation programLocation;
     nachtwerk::Win32PowerService power;
     nachtwerk::Win32AlarmPlayer alarm;
     nachtwerk::Win32Opener opener;
@@ -49,10 +39,8 @@ int WINAPI wWinMain(HINSTANCE, HINSTANCE, PWSTR, int) {
                                        programLocation, power, alarm, opener, wake};
 
     // A message box of the first load runs its own loop, where the clock
-    // already ticks: until the windows exist, ticks go through a dispatcher
-    // of their own.
-    const nachtwerk::EventDispatcher startDispatcher(messageBoxes,
-                                                     nachtwerk::programTitle(programLocation.executablePath()));
+    // already ticks: until the windows exist, ticks go through the start-up
+    // dispatcher.
     std::unique_ptr<nachtwerk::ProgramWindows> windows;
     timers.setTickRunner([&](const std::function<void()>& tick) {
         if (windows) {
@@ -68,15 +56,41 @@ int WINAPI wWinMain(HINSTANCE, HINSTANCE, PWSTR, int) {
     messageBoxes.setOwner([&windows] { return windows->dialogOwner(); });
     fileDialog.setOwner([&windows] { return windows->dialogOwner(); });
 
-    program.start();
-    windows->sync();
+    windows->events().run([&program] { program.start(); });
     MSG message;
     while (GetMessageW(&message, nullptr, 0, 0) > 0) {
         if (windows->translateDialogMessage(message)) continue;
         TranslateMessage(&message);
         DispatchMessageW(&message);
     }
+    messageBoxes.setOwner(nullptr);
+    fileDialog.setOwner(nullptr);
     windows.reset();
-    CoUninitialize();
     return static_cast<int>(message.wParam);
+}
+
+}  // namespace
+
+int WINAPI wWinMain(HINSTANCE, HINSTANCE, PWSTR, int) {
+    // The command line is not read.
+    const nachtwerk::SingleInstance instance;
+    if (!instance.isFirst()) {
+        nachtwerk::SingleInstance::activateRunning();
+        return 0;
+    }
+    // The shell calls of the actions and the links may need COM on this thread.
+    CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED | COINIT_DISABLE_OLE1DDE);
+    INITCOMMONCONTROLSEX controls{sizeof controls, ICC_STANDARD_CLASSES | ICC_DATE_CLASSES | ICC_UPDOWN_CLASS |
+                                                       ICC_PROGRESS_CLASS | ICC_BAR_CLASSES};
+    InitCommonControlsEx(&controls);
+
+    nachtwerk::Win32MessageBoxes messageBoxes;
+    nachtwerk::Win32ProgramLocation programLocation;
+    const nachtwerk::EventDispatcher startDispatcher(messageBoxes,
+                                                     nachtwerk::programTitle(programLocation.executablePath()));
+    int status = 1;
+    // A window or timer that the system refuses at start-up is told; the program then cannot run.
+    startDispatcher.dispatch([&] { status = runProgram(messageBoxes, startDispatcher, programLocation); });
+    CoUninitialize();
+    return status;
 }
