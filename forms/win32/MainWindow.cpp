@@ -42,11 +42,6 @@ struct ButtonPicture {
 
 }  // namespace
 
-UINT MainWindow::activationMessage() {
-    static const UINT message = RegisterWindowMessageW(L"Nachtwerk.Activate");
-    return message;
-}
-
 UINT MainWindow::quitMessage() {
     static const UINT message = RegisterWindowMessageW(L"Nachtwerk.Quit");
     return message;
@@ -404,11 +399,6 @@ LRESULT MainWindow::onMessage(UINT message, WPARAM wParam, LPARAM lParam) {
             layOut(followDpiChange(hwnd(), wParam, lParam, calls()));
             return 0;
         default:
-            if (message == activationMessage()) {
-                // A second start hands over to this one.
-                run([this] { form_.ffnen1Click(); });
-                return TRUE;
-            }
             if (message == quitMessage()) {
                 run([this] { form_.startClick(); });
                 return TRUE;
