@@ -37,11 +37,13 @@ std::optional<std::vector<std::string>> fields(const std::string& bytes) {
 }
 
 std::optional<std::uint64_t> number(const std::string& text) {
-    if (text.empty() || text.size() > 20) return std::nullopt;
+    if (text.empty()) return std::nullopt;
     std::uint64_t value = 0;
     for (const char digit : text) {
         if (digit < '0' || digit > '9') return std::nullopt;
-        value = value * 10 + static_cast<std::uint64_t>(digit - '0');
+        const auto next = static_cast<std::uint64_t>(digit - '0');
+        if (value > (UINT64_MAX - next) / 10) return std::nullopt;
+        value = value * 10 + next;
     }
     return value;
 }
