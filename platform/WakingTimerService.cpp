@@ -49,6 +49,8 @@ void WakingTimerService::wake() {
             tick->onTick();
             clock_.restore(before);
         }
+        // Inside the event, so that a system timer that fails to start is told.
+        planNextWake();
     };
     if (runner_) {
         runner_(ticks);
@@ -56,7 +58,6 @@ void WakingTimerService::wake() {
         ticks();
     }
     wakeReadings_.pop_back();
-    planNextWake();
 }
 
 void WakingTimerService::planNextWake() {

@@ -40,6 +40,7 @@ public:
 
 protected:
     // The system's timer: wake() in that many milliseconds, replacing the one set; nullopt: none.
+    // It may throw where the system starts no timer; it is called inside events.
     virtual void setWakeTimer(std::optional<std::int64_t> delayMs) = 0;
     // Delivers every tick due by now.
     void wake();

@@ -10,7 +10,8 @@ constexpr UINT_PTR wakeTimer = 1;
 
 }  // namespace
 
-Win32TimerService::Win32TimerService(Win32Clock& clock) : WakingTimerService(clock) {
+Win32TimerService::Win32TimerService(Win32Clock& clock, Win32WindowCalls calls)
+    : WakingTimerService(clock), WindowBase(std::move(calls)) {
     create(L"NachtwerkTimers", WS_EX_TOOLWINDOW, WS_POPUP, L"", nullptr, nullptr);
 }
 
@@ -21,7 +22,9 @@ void Win32TimerService::setWakeTimer(std::optional<std::int64_t> delayMs) {
     }
     // SetTimer on a running timer replaces it.
     const std::int64_t delay = std::clamp<std::int64_t>(*delayMs, USER_TIMER_MINIMUM, USER_TIMER_MAXIMUM);
-    SetTimer(hwnd(), wakeTimer, static_cast<UINT>(delay), nullptr);
+    if (calls().setTimer(hwnd(), wakeTimer, static_cast<UINT>(delay)) == 0) {
+        throw windowSystemFailure("Der Zeitgeber kann nicht gestartet werden", calls());
+    }
 }
 
 LRESULT Win32TimerService::onMessage(UINT message, WPARAM wParam, LPARAM lParam) {

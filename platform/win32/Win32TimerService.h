@@ -3,6 +3,7 @@
 #include <windows.h>
 
 #include "Win32Clock.h"
+#include "Win32WindowCalls.h"
 #include "WakingTimerService.h"
 #include "WindowBase.h"
 
@@ -15,9 +16,10 @@ namespace nachtwerk {
 // and the ticks that wait come at once.
 class Win32TimerService : public WakingTimerService, private WindowBase {
 public:
-    explicit Win32TimerService(Win32Clock& clock);
+    explicit Win32TimerService(Win32Clock& clock, Win32WindowCalls calls = systemWindowCalls());
 
 private:
+    // Throws when the system starts no timer: a schedule must never look armed and not fire.
     void setWakeTimer(std::optional<std::int64_t> delayMs) override;
     LRESULT onMessage(UINT message, WPARAM wParam, LPARAM lParam) override;
 };
