@@ -1,6 +1,7 @@
 #include "Win32TimerService.h"
 
 #include <algorithm>
+#include <stdexcept>
 
 namespace nachtwerk {
 
@@ -12,7 +13,13 @@ constexpr UINT_PTR wakeTimer = 1;
 
 Win32TimerService::Win32TimerService(Win32Clock& clock, Win32WindowCalls calls)
     : WakingTimerService(clock), WindowBase(std::move(calls)) {
-    create(L"NachtwerkTimers", WS_EX_TOOLWINDOW, WS_POPUP, L"", nullptr, nullptr);
+    try {
+        create(L"NachtwerkTimers", WS_EX_TOOLWINDOW, WS_POPUP, L"", nullptr, nullptr);
+    } catch (const std::runtime_error&) {
+        // Without a desktop (a service, a test without a display) a message-only
+        // window still ticks; it hears no broadcasts.
+        create(L"NachtwerkTimers", 0, WS_POPUP, L"", HWND_MESSAGE, nullptr);
+    }
 }
 
 void Win32TimerService::setWakeTimer(std::optional<std::int64_t> delayMs) {
