@@ -10,13 +10,15 @@
 #include "Nachtwerk.h"
 #include "ProgramWindows.h"
 #include "Services.h"
-#include "ShellOpener.h"
 #include "SingleInstance.h"
 #include "Win32AlarmPlayer.h"
+#include "Win32Clock.h"
 #include "Win32FileDialog.h"
 #include "Win32MessageBoxes.h"
+#include "Win32Opener.h"
 #include "Win32PowerService.h"
-#include "Win32SystemServices.h"
+#include "Win32ProgramLocation.h"
+#include "Win32Screen.h"
 #include "Win32TimerService.h"
 
 int WINAPI wWinMain(HINSTANCE, HINSTANCE, PWSTR, int) {
@@ -40,7 +42,7 @@ int WINAPI wWinMain(HINSTANCE, HINSTANCE, PWSTR, int) {
     nachtwerk::Win32ProgramLocation programLocation;
     nachtwerk::Win32PowerService power;
     nachtwerk::Win32AlarmPlayer alarm;
-    nachtwerk::ShellOpener opener;
+    nachtwerk::Win32Opener opener;
     const nachtwerk::Services services{clock, timers, messageBoxes, fileDialog, screen,
                                        programLocation, power, alarm, opener};
 

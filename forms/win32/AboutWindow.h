@@ -6,8 +6,8 @@
 #include <memory>
 #include <string>
 
-#include "../CoreEvents.h"
 #include "ControlColours.h"
+#include "CoreEvents.h"
 #include "GdiObjects.h"
 #include "Nachtwerk.h"
 #include "Panel.h"

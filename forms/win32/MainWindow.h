@@ -8,9 +8,9 @@
 #include <memory>
 #include <vector>
 
-#include "../CoreEvents.h"
 #include "ControlColours.h"
 #include "ControlProjection.h"
+#include "CoreEvents.h"
 #include "GdiObjects.h"
 #include "Nachtwerk.h"
 #include "Panel.h"

@@ -2,8 +2,8 @@
 
 #include <windows.h>
 
-#include "../CoreEvents.h"
 #include "AboutWindow.h"
+#include "CoreEvents.h"
 #include "MainWindow.h"
 #include "Nachtwerk.h"
 #include "TrayIconView.h"

@@ -5,7 +5,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "../CoreEvents.h"
+#include "CoreEvents.h"
 #include "GdiObjects.h"
 #include "Nachtwerk.h"
 #include "WindowBase.h"

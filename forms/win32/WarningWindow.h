@@ -4,8 +4,8 @@
 
 #include <cstdint>
 
-#include "../CoreEvents.h"
 #include "ControlColours.h"
+#include "CoreEvents.h"
 #include "GdiObjects.h"
 #include "Nachtwerk.h"
 #include "Tooltips.h"

@@ -4,7 +4,7 @@
 #include <functional>
 #include <vector>
 
-#include "LocalClock.h"
+#include "QtClock.h"
 #include "QtFileDialog.h"
 #include "QtTimerService.h"
 
@@ -23,7 +23,7 @@ public:
         shifted.millisecondOfDay = (shifted.millisecondOfDay + 430) % 86'400'000;
         return shifted;
     }
-    nachtwerk::LocalClock local;
+    nachtwerk::QtClock local;
 };
 
 }  // namespace
@@ -56,7 +56,7 @@ void QtServicesTest::fileFiltersAsTheDialogShowsThem() {
 }
 
 void QtServicesTest::ticksGoThroughTheRunner() {
-    nachtwerk::LocalClock clock;
+    nachtwerk::QtClock clock;
     QtTimerService timers(clock);
     int ticks = 0;
     int runs = 0;
@@ -76,7 +76,7 @@ void QtServicesTest::ticksGoThroughTheRunner() {
 }
 
 void QtServicesTest::aTimerRemovedInItsOwnTickStops() {
-    nachtwerk::LocalClock clock;
+    nachtwerk::QtClock clock;
     QtTimerService timers(clock);
     int ticks = 0;
     QtTimerService::TimerHandle timer = 0;

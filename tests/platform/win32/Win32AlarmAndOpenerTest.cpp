@@ -3,8 +3,8 @@
 #include <string>
 #include <vector>
 
-#include "ShellOpener.h"
 #include "Win32AlarmPlayer.h"
+#include "Win32Opener.h"
 
 namespace nachtwerk {
 namespace {
@@ -36,9 +36,9 @@ TEST(Win32AlarmPlayer, PlaysTheFileAsItIsOnceAsynchronouslyWithoutDefaultSound) 
     }
 }
 
-TEST(ShellOpener, OpensTheTextWholeWithTheSixArgumentsOfTheShell) {
+TEST(Win32Opener, OpensTheTextWholeWithTheSixArgumentsOfTheShell) {
     std::vector<std::wstring> calls;
-    ShellOpener opener(Win32ShellCalls{[&](HWND owner, const wchar_t* operation, const wchar_t* file,
+    Win32Opener opener(Win32ShellCalls{[&](HWND owner, const wchar_t* operation, const wchar_t* file,
                                            const wchar_t* parameters, const wchar_t* folder, INT show) {
         calls.push_back(std::to_wstring(reinterpret_cast<std::uintptr_t>(owner)) + L"|" + orNull(operation) + L"|" +
                         orNull(file) + L"|" + orNull(parameters) + L"|" + orNull(folder) + L"|" +

@@ -20,9 +20,9 @@ Win32ShellCalls systemShellCalls();
 // ShellExecute (wide form): no owner, the default operation, the text whole as
 // the file, no parameters, no working folder, a normally shown window. No
 // command interpreter is involved, and nothing is split off the path.
-class ShellOpener : public Opener {
+class Win32Opener : public Opener {
 public:
-    explicit ShellOpener(Win32ShellCalls calls = systemShellCalls());
+    explicit Win32Opener(Win32ShellCalls calls = systemShellCalls());
     void startProgram(const std::string& path) override;
     void openAddress(const std::string& address) override;
 

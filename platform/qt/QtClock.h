@@ -5,7 +5,7 @@
 namespace nachtwerk {
 
 // The wall clock of the local time zone, to the millisecond.
-class LocalClock : public Clock {
+class QtClock : public Clock {
 public:
     LocalDateTime now() const override;
 };

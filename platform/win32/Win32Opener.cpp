@@ -1,4 +1,4 @@
-#include "ShellOpener.h"
+#include "Win32Opener.h"
 
 #include <shellapi.h>
 
@@ -13,13 +13,13 @@ Win32ShellCalls systemShellCalls() {
     }};
 }
 
-ShellOpener::ShellOpener(Win32ShellCalls calls) : calls_(std::move(calls)) {}
+Win32Opener::Win32Opener(Win32ShellCalls calls) : calls_(std::move(calls)) {}
 
-void ShellOpener::startProgram(const std::string& path) { open(path); }
+void Win32Opener::startProgram(const std::string& path) { open(path); }
 
-void ShellOpener::openAddress(const std::string& address) { open(address); }
+void Win32Opener::openAddress(const std::string& address) { open(address); }
 
-void ShellOpener::open(const std::string& file) {
+void Win32Opener::open(const std::string& file) {
     // The result is not examined: nothing is reported back.
     calls_.shellExecute(nullptr, nullptr, wideFromUtf8(file).c_str(), L"", L"", SW_SHOWNORMAL);
 }

@@ -1,10 +1,10 @@
-#include "LocalClock.h"
+#include "QtClock.h"
 
 #include <QDateTime>
 
 namespace nachtwerk {
 
-LocalDateTime LocalClock::now() const {
+LocalDateTime QtClock::now() const {
     const QDateTime local = QDateTime::currentDateTime();
     const QDate date = local.date();
     LocalDateTime result;
