@@ -192,11 +192,13 @@ class ShellSession(DesktopSession):
                                                                    && w.get_wm_class() !== 'Gnome-shell');
           return global.display.sort_windows_by_stacking(all).map(w => {
             const r = w.get_frame_rect();
+            const inner = w.frame_rect_to_client_rect(r);
             const app = tracker.get_window_app(w);
             return {title: w.get_title(), pid: w.get_pid(), x: r.x, y: r.y, width: r.width, height: r.height,
                     focused: w === focus, above: w.is_above(), minimized: w.minimized,
                     fullscreen: w.is_fullscreen(), x11: w.get_client_type() === 1,
-                    app: app ? app.get_id() : null, shown: !w.minimized && w.showing_on_its_workspace()};
+                    app: app ? app.get_id() : null, shown: !w.minimized && w.showing_on_its_workspace(),
+                    clientX: inner.x, clientY: inner.y};
           });
         })()"""
 
@@ -263,17 +265,35 @@ class ShellSession(DesktopSession):
             # keyboard goes through XWayland to the X window KWin focused.
             self.xdotool("key", key)
 
-    def click(self, window):
-        """The user clicks into the middle of the window."""
-        x, y = window["x"] + window["width"] // 2, window["y"] + window["height"] // 2
+    def click(self, window, position=None):
+        """The user clicks into the window: at position inside it, else in its middle."""
+        if position is not None and not self.shell.startswith("gnome"):
+            # Into an X window of the program, through XWayland.
+            x_windows = self.xdotool("search", "--all", "--onlyvisible", "--pid", window["pid"],
+                                     "--name", "^%s$" % window["title"])
+            if not x_windows:
+                raise SessionError("the window %s is not on the X display" % window["title"])
+            self.xdotool("mousemove", "--window", x_windows[0], position[0], position[1], "click", "1")
+            return
+        if position is None:
+            x, y = window["x"] + window["width"] // 2, window["y"] + window["height"] // 2
+        else:
+            x, y = window["clientX"] + position[0], window["clientY"] + position[1]
         if self.shell.startswith("gnome"):
-            self.eval("""(() => {
-                const Clutter = imports.gi.Clutter, GLib = imports.gi.GLib;
-                const p = global.nachtwerkPointer;
-                p.notify_absolute_motion(GLib.get_monotonic_time(), %d, %d);
-                p.notify_button(GLib.get_monotonic_time(), Clutter.BUTTON_PRIMARY, Clutter.ButtonState.PRESSED);
-                p.notify_button(GLib.get_monotonic_time(), Clutter.BUTTON_PRIMARY, Clutter.ButtonState.RELEASED);
-                return true; })()""" % (x, y))
+            # Moved twice: the window under the pointer learns of it before the button, even when
+            # the pointer was there already, as after a click that went astray.
+            for dx in (1, 0):
+                self.eval("""(() => {
+                    const Clutter = imports.gi.Clutter, GLib = imports.gi.GLib;
+                    global.nachtwerkPointer.notify_absolute_motion(GLib.get_monotonic_time(), %d, %d);
+                    return true; })()""" % (x - dx, y))
+                time.sleep(0.05)
+            for state in ("PRESSED", "RELEASED"):
+                self.eval("""(() => {
+                    const Clutter = imports.gi.Clutter, GLib = imports.gi.GLib;
+                    global.nachtwerkPointer.notify_button(GLib.get_monotonic_time(), Clutter.BUTTON_PRIMARY,
+                                                          Clutter.ButtonState.%s);
+                    return true; })()""" % state)
         else:
             # What KWin does on a click into a window: it activates it.
             self.activate(window)
