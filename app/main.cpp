@@ -119,7 +119,8 @@ int main(int argc, char* argv[]) {
     nachtwerk::QtScreen screen;
     nachtwerk::LinuxServices linuxServices(programLocation);
     const nachtwerk::Services services{clock,  timers,          messageBoxes,        fileDialog,         screen,
-                                       programLocation, linuxServices.power, linuxServices.alarm, linuxServices.opener};
+                                       programLocation, linuxServices.power, linuxServices.alarm, linuxServices.opener,
+                                       linuxServices.wake};
 
     // After every event that reached the core, each view shows the new state.
     std::function<void()> afterEvent;
@@ -136,6 +137,7 @@ int main(int argc, char* argv[]) {
     };
     timers.setTickRunner(runInCore);
     linuxServices.power.setAnswerRunner(runInCore);
+    linuxServices.wake.setAnswerRunner(runInCore);
     nachtwerk::ProgramWindows windows(program, showState);
     // Built once the main window is on its way to the screen.
     std::optional<nachtwerk::TrayIconView> trayIcon;

@@ -7,12 +7,14 @@
 
 #include "Choices.h"
 #include "Controls.h"
+#include "FileMessages.h"
 #include "Notices.h"
 #include "RadioGroup.h"
 #include "ScheduleRequest.h"
 #include "Services.h"
 #include "SpinEdit.h"
 #include "TrayIcon.h"
+#include "WakeAlarm.h"
 #include "WindowTimer.h"
 
 namespace nachtwerk {
@@ -78,6 +80,8 @@ public:
 
     // The notice before a power action; the view shows and withdraws it.
     Notice notice;
+    // Told once per session, when a schedule cannot wake the computer; never withdrawn.
+    Notice wakeNotice;
 
     // --- Choices read from the radio buttons ---
     ScheduleMode scheduleMode() const;
@@ -118,6 +122,10 @@ public:
     // when nothing is armed. Saves nothing.
     bool postpone(int minutes);
     PendingSchedule pending() const;
+    // Brings the system's wake in step with the schedule: a Zeit or daily
+    // alarm or program wakes the computer shortly before its moment, and
+    // keeps that wake through the warning until its action has run.
+    void followWake();
     // Whether arming with these values taken would reject the Zeit moment as past.
     bool momentPast(const ScheduleRequest& request) const;
 
@@ -144,6 +152,8 @@ public:
     void abfTrayIconClick();
     void ffnen1Click();
     void startClick();
+    // The notification area came back after it had gone (its host restarted).
+    void trayCreatedAgain();
 
     const Services& services() const { return services_; }
 
@@ -154,8 +164,11 @@ private:
     };
 
     void fire();
-    // Arming proper, once any check has answered; false when the moment was rejected.
+    // Arming proper, once any check has answered; false when the moment or
+    // the action's file was rejected.
     bool arm();
+    // The alarm's sound or the program when the action cannot use it, as its service sees it.
+    std::optional<ActionFile> unusableActionFile() const;
     void armChecked(PowerAction action, PowerAvailability availability);
     // Arming after the system's answer; false when nothing was armed.
     bool armAsAnswered(PowerAction action, PowerAvailability availability);
@@ -185,6 +198,9 @@ private:
     void planNotices();
     void sendDueNotice(std::int64_t millisecondsToMoment);
     void withdrawNotice();
+    // The wake the armed schedule wants now (UTC milliseconds), or none.
+    std::optional<std::int64_t> wantedWake() const;
+    void tellWakeRefused();
 
     const Services& services_;
     TAboutBox* aboutBox_ = nullptr;
@@ -201,6 +217,7 @@ private:
     };
     std::optional<CommandArming> commandArming_;
     NoticePlan noticePlan_;
+    WakeAlarm wakeAlarm_;
 };
 
 }  // namespace nachtwerk
