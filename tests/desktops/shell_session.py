@@ -122,6 +122,8 @@ class ShellSession(DesktopSession):
         wait_for(lambda: self.session_bus.name_has_owner("org.kde.StatusNotifierWatcher"), 60,
                  "kded5's StatusNotifierWatcher")
         self._spawn("plasmashell", ["plasmashell", "--no-respawn"], env)
+        # As Plasma's autostart does: XEmbed tray icons of X11 programs shown as StatusNotifierItems.
+        self._spawn("xembedsniproxy", ["xembedsniproxy"], dict(self.base_env, QT_QPA_PLATFORM="xcb"))
         wait_for(lambda: self._plasma_tray_ready(), 120, "plasmashell's notification area")
 
     def _plasma_tray_ready(self):
@@ -309,6 +311,18 @@ class ShellSession(DesktopSession):
             self.kwin_script("""
                 workspace.clientList().forEach(function (c) {
                   if (c.pid === %d && c.caption === %s) { c.minimized = false; workspace.activeClient = c; }
+                });""" % (window["pid"], json.dumps(window["title"])), answers=False)
+
+    def minimise(self, window):
+        """The user minimises the window with its title bar's button."""
+        if self.shell.startswith("gnome"):
+            self.eval("""(() => {
+                const w = global.display.list_all_windows().find(w => w.get_pid() === %d && w.get_title() === %s);
+                w.minimize(); return true; })()""" % (window["pid"], json.dumps(window["title"])))
+        else:
+            self.kwin_script("""
+                workspace.clientList().forEach(function (c) {
+                  if (c.pid === %d && c.caption === %s) c.minimized = true;
                 });""" % (window["pid"], json.dumps(window["title"])), answers=False)
 
     # --- a window of another program, full screen ---

@@ -18,7 +18,7 @@ import unittest
 from shell_session import HEIGHT, WIDTH, ShellMissing, ShellSession, wait_for
 
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "e2e"))
-from program_test import IDLE_TOOLTIP, MAIN_WINDOW, SOON, UNTIL_WARNING, WARNING_WINDOW  # noqa: E402
+from program_test import MAIN_WINDOW, SOON, UNTIL_WARNING, WARNING_WINDOW  # noqa: E402
 from quit_and_way_back_test import MINIMISE_BUTTON, PAST_THE_GRACE_PERIOD, write_countdown  # noqa: E402
 
 PROGRAM = None
@@ -79,6 +79,28 @@ class ShellsTest(unittest.TestCase):
             self.assertEqual(session.power_requests(), [])
             self.assertIsNone(session.program.poll(), session.program_output())
 
+    def test_a_second_start_brings_the_window_to_the_front_over_a_full_screen_window_or_minimised(self):
+        with self.session("second-start") as session:
+            session.start_program()
+            main_window = session.wait_for_shown(MAIN_WINDOW)
+            # The program's own icon on the window, since a run from a folder has no desktop file
+            # for the shell to take it from; its class names the desktop file, as both shells
+            # match it (without regard to case) once one is installed.
+            x_window = session.xdotool("search", "--all", "--pid", session.program.pid, "--name",
+                                       "^%s$" % MAIN_WINDOW)[0]
+            self.assertIn("_NET_WM_ICON(CARDINAL) = ", session.xprop(x_window, "_NET_WM_ICON"))
+            self.assertIn('"nachtwerk"', session.xprop(x_window, "WM_CLASS").lower())
+
+            session.start_fullscreen_window()
+            for hide in (lambda: None, lambda: session.minimise(main_window)):
+                hide()
+                wait_for(lambda: session.topmost()["pid"] != session.program.pid, SOON,
+                         "the main window to be covered or minimised", seen=session.windows)
+                self.assertEqual(session.start_second_program().wait(SOON), 0)
+                wait_for(lambda: session.topmost()["pid"] == session.program.pid and session.topmost()["focused"],
+                         SOON, "the main window in front with the focus", seen=session.windows)
+                self.assertEqual(session.topmost()["title"], MAIN_WINDOW)
+
     def test_without_a_tray_the_window_brought_back_stays_and_the_power_request_comes(self):
         # GNOME without the extension; Plasma with KWin alone, as before its shell is up.
         with self.session("no-tray", plasma_shell=False) as session:
@@ -120,10 +142,10 @@ class ShellsTest(unittest.TestCase):
             self.assertEqual([name for name, _ in session.power_requests()], ["PowerOff"])
 
             if SHELL == "plasma":
-                # Plasma's shell comes up late: its notification area takes the icon.
+                # Plasma's shell comes up late: its notification area takes the icon (through
+                # xembedsniproxy, which carries no tooltip).
                 session.start_plasma_shell()
-                tray = session.tray()
-                wait_for(lambda: tray.tooltip() == IDLE_TOOLTIP, SOON, "the idle tooltip", seen=tray.tooltip)
+                session.tray()
 
 
 if __name__ == "__main__":
