@@ -34,8 +34,9 @@ class ShellMissing(SessionError):
 
 
 class ShellSession(DesktopSession):
-    """shell: "gnome", "gnome-appindicator" or "plasma"; plasma_shell=False runs KWin alone
-    (a Plasma session whose panel is not there, or not yet)."""
+    """shell: "gnome", "gnome-appindicator" or "plasma", on Wayland, or the same with "-x11"
+    (the shell on an Xvfb server); plasma_shell=False runs KWin alone (a Plasma session whose
+    panel is not there, or not yet)."""
 
     def __init__(self, program, shell, name="desktop", plasma_shell=True):
         super().__init__(program, name=name, tray="none")
@@ -47,8 +48,10 @@ class ShellSession(DesktopSession):
 
     def _start(self):
         self._prepare_folders()
+        if self.x11:
+            self._start_x_server()
         self._start_buses()
-        self.base_env["XDG_SESSION_TYPE"] = "wayland"
+        self.base_env["XDG_SESSION_TYPE"] = "x11" if self.x11 else "wayland"
         if self.shell.startswith("gnome"):
             self._start_gnome()
         else:
@@ -57,6 +60,11 @@ class ShellSession(DesktopSession):
                 self.start_plasma_shell()
         self._copy_program()
 
+    @property
+    def x11(self):
+        """An X11 session (the shell as the X server's window manager) rather than a Wayland one."""
+        return self.shell.endswith("-x11")
+
     def _require(self, *programs):
         for program in programs:
             if not shutil.which(program) and not os.path.exists(program):
@@ -64,16 +72,18 @@ class ShellSession(DesktopSession):
 
     def _start_gnome(self):
         self._require("gnome-shell", "gjs", "Xwayland", "gsettings")
-        extensions = "['%s']" % APPINDICATOR if self.shell == "gnome-appindicator" else "[]"
+        extensions = "['%s']" % APPINDICATOR if self.shell.startswith("gnome-appindicator") else "[]"
         for key, value in (("enabled-extensions", extensions), ("disable-user-extensions", "false"),
                            ("welcome-dialog-last-shown-version", "'999'")):
             subprocess.run(["gsettings", "set", "org.gnome.shell", key, value], env=self.base_env, check=True,
                            timeout=60)
-        env = dict(self.base_env, XDG_CURRENT_DESKTOP="GNOME")
-        self.shell_process = self._spawn("gnome-shell", ["gnome-shell", "--wayland", "--headless", "--virtual-monitor",
-                                                         "%dx%d" % (WIDTH, HEIGHT), "--unsafe-mode"], env)
-        self.base_env["WAYLAND_DISPLAY"] = "wayland-0"
         self.base_env["XDG_CURRENT_DESKTOP"] = "GNOME"
+        if self.x11:
+            arguments = ["--x11"]
+        else:
+            arguments = ["--wayland", "--headless", "--virtual-monitor", "%dx%d" % (WIDTH, HEIGHT)]
+        self.shell_process = self._spawn("gnome-shell", ["gnome-shell"] + arguments + ["--unsafe-mode"],
+                                         self.base_env)
         wait_for(lambda: self._gnome_ready(), 90, "GNOME Shell to start", seen=self._shell_state)
         self.eval("Main.overview.hide(); true")
         wait_for(lambda: self.eval("!Main.overview.visible && !Main.overview.animationInProgress"), 30,
@@ -85,10 +95,12 @@ class ShellSession(DesktopSession):
             global.nachtwerkKeyboard = seat.create_virtual_device(Clutter.InputDeviceType.KEYBOARD_DEVICE);
             global.nachtwerkPointer = seat.create_virtual_device(Clutter.InputDeviceType.POINTER_DEVICE);
             return true; })()""")
-        if self.shell == "gnome-appindicator":
+        if self.shell.startswith("gnome-appindicator"):
             wait_for(lambda: self.session_bus.name_has_owner("org.kde.StatusNotifierWatcher"), 60,
                      "the AppIndicator extension's StatusNotifierWatcher")
-        self._find_xwayland_display()
+        if not self.x11:
+            self.base_env["WAYLAND_DISPLAY"] = "wayland-0"
+            self._find_xwayland_display()
 
     def _gnome_ready(self):
         if self.shell_process.poll() is not None:
@@ -98,24 +110,33 @@ class ShellSession(DesktopSession):
         return self.eval("Main.layoutManager._startingUp === false")
 
     def _start_kwin(self):
-        self._require("/usr/bin/kwin_wayland", "Xwayland", "plasmashell", "kded5")
-        # A copy without the file capability cap_sys_resource, which a
-        # container may not grant: the kernel refuses to run the original.
-        kwin = os.path.join(self.folder, "kwin_wayland")
-        shutil.copy(os.path.realpath("/usr/bin/kwin_wayland"), kwin)
         self.base_env.update(XDG_CURRENT_DESKTOP="KDE", KDE_FULL_SESSION="true", KDE_SESSION_VERSION="5")
-        self.shell_process = self._spawn("kwin", [kwin, "--virtual", "--width", str(WIDTH), "--height", str(HEIGHT),
-                                                  "--xwayland", "--socket", "wayland-0"], self.base_env)
-        self.base_env["WAYLAND_DISPLAY"] = "wayland-0"
-        wait_for(lambda: self._kwin_ready(), 90, "KWin to start", seen=self._shell_state)
-        self._find_xwayland_display()
+        if self.x11:
+            self._require("kwin_x11", "plasmashell", "kded5")
+            self.shell_process = self._spawn("kwin", ["kwin_x11", "--replace"], self.base_env)
+            wait_for(lambda: self._kwin_ready(), 90, "KWin to start", seen=self._shell_state)
+        else:
+            self._start_kwin_wayland()
         self._sink = self._spawn("kwin-sink", [PYTHON, os.path.join(HERE, "kwin_script_sink.py"), SINK],
                                  self.base_env, stdout=subprocess.PIPE)
         if read_line(self._sink.stdout, 60, "the KWin script sink to start") != b"ready":
             raise SessionError("the KWin script sink did not start; see kwin-sink.log")
 
+    def _start_kwin_wayland(self):
+        self._require("/usr/bin/kwin_wayland", "Xwayland", "plasmashell", "kded5")
+        # A copy without the file capability cap_sys_resource, which a
+        # container may not grant: the kernel refuses to run the original.
+        kwin = os.path.join(self.folder, "kwin_wayland")
+        shutil.copy(os.path.realpath("/usr/bin/kwin_wayland"), kwin)
+        self.shell_process = self._spawn("kwin", [kwin, "--virtual", "--width", str(WIDTH), "--height", str(HEIGHT),
+                                                  "--xwayland", "--socket", "wayland-0"], self.base_env)
+        self.base_env["WAYLAND_DISPLAY"] = "wayland-0"
+        wait_for(lambda: self._kwin_ready() and self._x_lock_of(self.shell_process.pid), 90, "KWin to start",
+                 seen=self._shell_state)
+        self._find_xwayland_display()
+
     def start_plasma_shell(self):
-        env = dict(self.base_env, QT_QPA_PLATFORM="wayland")
+        env = dict(self.base_env, QT_QPA_PLATFORM="xcb" if self.x11 else "wayland")
         daemons = ["/usr/lib/x86_64-linux-gnu/libexec/kactivitymanagerd", "kded5"]
         for daemon in daemons:
             self._spawn(os.path.basename(daemon), [daemon], env)
@@ -134,7 +155,7 @@ class ShellSession(DesktopSession):
     def _kwin_ready(self):
         if self.shell_process.poll() is not None:
             raise ShellMissing("KWin ended with %s: %s" % (self.shell_process.returncode, self._log_tail()))
-        return self.session_bus.name_has_owner("org.kde.KWin") and self._x_lock_of(self.shell_process.pid)
+        return self.session_bus.name_has_owner("org.kde.KWin")
 
     def _x_lock_of(self, pid):
         numbers = []
@@ -263,14 +284,14 @@ class ShellSession(DesktopSession):
                 global.nachtwerkKeyboard.notify_keyval(GLib.get_monotonic_time(), key, Clutter.KeyState.RELEASED);
                 return true; })()""" % key)
         else:
-            # KWin hands its fake input only to clients it granted; the
-            # keyboard goes through XWayland to the X window KWin focused.
+            # KWin hands its fake input only to clients it granted; the keyboard goes through
+            # the X server (XWayland on Wayland) to the X window KWin focused.
             self.xdotool("key", key)
 
     def click(self, window, position=None):
         """The user clicks into the window: at position inside it, else in its middle."""
-        if position is not None and not self.shell.startswith("gnome"):
-            # Into an X window of the program, through XWayland.
+        if position is not None and (self.x11 or not self.shell.startswith("gnome")):
+            # Into an X window of the program, through the X server (XWayland on Wayland).
             x_windows = self.xdotool("search", "--all", "--onlyvisible", "--pid", window["pid"],
                                      "--name", "^%s$" % window["title"])
             if not x_windows:
@@ -281,7 +302,9 @@ class ShellSession(DesktopSession):
             x, y = window["x"] + window["width"] // 2, window["y"] + window["height"] // 2
         else:
             x, y = window["clientX"] + position[0], window["clientY"] + position[1]
-        if self.shell.startswith("gnome"):
+        if self.x11:
+            self.xdotool("mousemove", x, y, "click", "1")
+        elif self.shell.startswith("gnome"):
             # Moved twice: the window under the pointer learns of it before the button, even when
             # the pointer was there already, as after a click that went astray.
             for dx in (1, 0):
@@ -297,7 +320,8 @@ class ShellSession(DesktopSession):
                                                           Clutter.ButtonState.%s);
                     return true; })()""" % state)
         else:
-            # What KWin does on a click into a window: it activates it.
+            # KWin hands its fake input only to clients it granted; what it does on a click into
+            # a window is to activate it.
             self.activate(window)
 
     def activate(self, window):
@@ -331,7 +355,7 @@ class ShellSession(DesktopSession):
         """A window of another program (a native Wayland client) over the whole screen, as a film
         or a game is; returns its dict once the shell shows it full screen."""
         helper = os.environ["NACHTWERK_FULLSCREEN_WINDOW"]
-        env = dict(self.base_env, QT_QPA_PLATFORM="wayland")
+        env = dict(self.base_env, QT_QPA_PLATFORM="xcb" if self.x11 else "wayland")
         process = self._spawn("fullscreen-window", [helper], env)
         return wait_for(lambda: [w for w in self.windows() if w["pid"] == process.pid and w["fullscreen"]], 60,
                         "the full-screen window", seen=self.windows)[0]

@@ -4,7 +4,8 @@ GNOME Shell (with and without the AppIndicator extension) and Plasma, on
 Wayland, headless, each on private buses with a mock logind.
 
 Usage: shells_test.py PROGRAM SHELL [unittest arguments]
-  SHELL: gnome, gnome-appindicator or plasma. The full-screen window's
+  SHELL: gnome, gnome-appindicator or plasma, on Wayland, or gnome-x11 or
+  plasma-x11, the shell on an X server of its own. The full-screen window's
   program is named by NACHTWERK_FULLSCREEN_WINDOW.
 A shell that cannot be started fails the test with the reason;
 NACHTWERK_SKIP_DESKTOPS=1 skips them all.
@@ -56,7 +57,7 @@ class ShellsTest(unittest.TestCase):
         with self.session("warning") as session:
             fullscreen = session.start_fullscreen_window()
             session.start_program(["--countdown", "1", "--aus", "--start"])
-            if SHELL == "plasma":
+            if SHELL.startswith("plasma"):
                 # Plasma's tray shows the tooltip: the time left.
                 tray = session.tray()
                 wait_for(lambda: tray.tooltip().startswith("Restzeit: "), SOON, "the armed tooltip",
@@ -141,7 +142,7 @@ class ShellsTest(unittest.TestCase):
             self.assertGreaterEqual(time.monotonic() - shown_at, 4, "the power request came before the grace")
             self.assertEqual([name for name, _ in session.power_requests()], ["PowerOff"])
 
-            if SHELL == "plasma":
+            if SHELL.startswith("plasma"):
                 # Plasma's shell comes up late: its notification area takes the icon (through
                 # xembedsniproxy, which carries no tooltip).
                 session.start_plasma_shell()
