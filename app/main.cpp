@@ -31,6 +31,7 @@
 #include "SingleInstance.h"
 #include "TrayAvailability.h"
 #include "TrayIconView.h"
+#include "WindowSystemChoice.h"
 #include "WindowSystemFlush.h"
 
 namespace {
@@ -68,7 +69,9 @@ int main(int argc, char* argv[]) {
     for (const std::string& word : words) arguments += QString::fromStdString(word);
     const QString workingDirectory = QString::fromStdString(currentFolder());
 
+    std::optional<nachtwerk::WindowSystemChoice> windowSystem(std::in_place);
     QApplication application(argc, argv);
+    windowSystem.reset();
     // Before the clock is first read.
     nachtwerk::LocalZoneFollower localZone;
     // Before the first widget is made.
