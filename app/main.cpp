@@ -1,8 +1,10 @@
 #include <QApplication>
 #include <QDBusConnection>
-#include <QDir>
 #include <QTimer>
 #include <cstdio>
+#include <filesystem>
+#include <string>
+#include <vector>
 #include <functional>
 #include <optional>
 
@@ -38,6 +40,12 @@ void print(std::FILE* stream, const std::string& text) {
     std::fflush(stream);
 }
 
+// The folder the command was given in, as the system names it.
+std::string currentFolder() {
+    std::error_code error;
+    return std::filesystem::current_path(error).string();
+}
+
 int report(const nachtwerk::CommandOutcome& outcome) {
     print(stdout, outcome.standardOutput);
     print(stderr, outcome.standardError);
@@ -49,11 +57,14 @@ int report(const nachtwerk::CommandOutcome& outcome) {
 int main(int argc, char* argv[]) {
     // The command line is read before anything else, so that help and bad
     // options need no desktop and change nothing.
-    QStringList arguments;
-    for (int i = 1; i < argc; ++i) arguments += QString::fromLocal8Bit(argv[i]);
-    const QString workingDirectory = QDir::currentPath();
-    const nachtwerk::CommandLine commandLine = nachtwerk::readCommandLine(arguments, workingDirectory);
+    // The words as the system gives them: file names are bytes, whatever the locale.
+    const std::vector<std::string> words(argv + 1, argv + argc);
+    const nachtwerk::CommandLine commandLine = nachtwerk::readCommandLine(words, currentFolder());
     if (const auto answer = nachtwerk::answerWithoutProgram(commandLine)) return report(*answer);
+    // Handed over, the words go as text; what is no UTF-8 was refused above.
+    QStringList arguments;
+    for (const std::string& word : words) arguments += QString::fromStdString(word);
+    const QString workingDirectory = QString::fromStdString(currentFolder());
 
     QApplication application(argc, argv);
     // The main window hides while a schedule is armed; only closing it ends the program.
@@ -85,10 +96,12 @@ int main(int argc, char* argv[]) {
             // Another program took the name since the command looked for one: it gets the command.
             if (!commandLine.hasCommand()) return 0;
             return report(nachtwerk::handOverCommand(sessionBus, arguments, workingDirectory)
-                              .value_or(nachtwerk::CommandOutcome{nachtwerk::commandNotArmed, "",
+                              .value_or(nachtwerk::CommandOutcome{nachtwerk::commandNotAnswered, "",
                                                                   std::string(notAnswering) + "\n"}));
         case nachtwerk::SingleInstance::Start::OtherNotAnswering:
-            if (commandLine.hasCommand()) return report({nachtwerk::commandNotArmed, "", std::string(notAnswering) + "\n"});
+            if (commandLine.hasCommand()) {
+                return report({nachtwerk::commandNotAnswered, "", std::string(notAnswering) + "\n"});
+            }
             messageBoxes.showError(nachtwerk::programTitle(programLocation.executablePath()), notAnswering);
             return 1;
     }
@@ -103,7 +116,8 @@ int main(int argc, char* argv[]) {
     nachtwerk::QtScreen screen;
     nachtwerk::LinuxServices linuxServices(programLocation);
     const nachtwerk::Services services{clock,  timers,          messageBoxes,        fileDialog,         screen,
-                                       programLocation, linuxServices.power, linuxServices.alarm, linuxServices.opener};
+                                       programLocation, linuxServices.power, linuxServices.alarm, linuxServices.opener,
+                                       linuxServices.wake};
 
     // After every event that reached the core, each view shows the new state.
     std::function<void()> afterEvent;
@@ -120,6 +134,7 @@ int main(int argc, char* argv[]) {
     };
     timers.setTickRunner(runInCore);
     linuxServices.power.setAnswerRunner(runInCore);
+    linuxServices.wake.setAnswerRunner(runInCore);
     nachtwerk::ProgramWindows windows(program, showState);
     // Built once the main window is on its way to the screen.
     std::optional<nachtwerk::TrayIconView> trayIcon;
@@ -138,7 +153,9 @@ int main(int argc, char* argv[]) {
     // A later start's command line is carried out here, as if this program had been started with it.
     singleInstance.setCommand([&program, &showState](const QStringList& given, const QString& folder,
                                                      const nachtwerk::CommandDone& done) {
-        const nachtwerk::CommandLine line = nachtwerk::readCommandLine(given, folder);
+        std::vector<std::string> givenWords;
+        for (const QString& word : given) givenWords.push_back(word.toStdString());
+        const nachtwerk::CommandLine line = nachtwerk::readCommandLine(givenWords, folder.toStdString());
         if (const auto answer = nachtwerk::answerWithoutProgram(line)) {
             done(*answer);
         } else if (line.hasCommand()) {

@@ -4,7 +4,6 @@
 #include <optional>
 #include <string>
 
-#include "Calendar.h"
 #include "ScheduleRequest.h"
 
 namespace nachtwerk {
@@ -33,10 +32,12 @@ struct CommandOutcome {
 };
 
 // Status: 0 done (or armed, for --status); 1 nothing armed, or the schedule
-// could not be armed; 2 a bad command line, before anything is changed.
+// could not be armed, or the command was refused; 2 a bad command line,
+// before anything is changed; 3 the running program did not answer.
 constexpr int commandDone = 0;
 constexpr int commandNotArmed = 1;
 constexpr int commandBadArguments = 2;
+constexpr int commandNotAnswered = 3;
 
 using CommandDone = std::function<void(const CommandOutcome&)>;
 
@@ -47,11 +48,5 @@ using CommandDone = std::function<void(const CommandOutcome&)>;
 void carryOut(TMainForm& form, const CommandRequest& request, const CommandDone& done);
 // The same for a command that starts no program, when none runs: nothing is armed.
 CommandOutcome carryOutWithNothingRunning(const CommandRequest& request);
-
-// The values of the command line, read strictly; each throws a
-// NachtwerkError with a German message for anything else.
-int minutesValue(const std::string& text);                      // 1 .. 1439
-void clockTimeValue(const std::string& text, int& hour, int& minute);  // HH:MM
-CalendarDay dateValue(const std::string& text);                 // TT.MM.JJJJ, a day that exists
 
 }  // namespace nachtwerk

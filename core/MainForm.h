@@ -13,6 +13,7 @@
 #include "Services.h"
 #include "SpinEdit.h"
 #include "TrayIcon.h"
+#include "WakeAlarm.h"
 #include "WindowTimer.h"
 
 namespace nachtwerk {
@@ -78,6 +79,8 @@ public:
 
     // The notice before a power action; the view shows and withdraws it.
     Notice notice;
+    // Told once per session, when a schedule cannot wake the computer; never withdrawn.
+    Notice wakeNotice;
 
     // --- Choices read from the radio buttons ---
     ScheduleMode scheduleMode() const;
@@ -118,6 +121,10 @@ public:
     // when nothing is armed. Saves nothing.
     bool postpone(int minutes);
     PendingSchedule pending() const;
+    // Brings the system's wake in step with the schedule: a Zeit or daily
+    // alarm or program wakes the computer shortly before its moment, and
+    // keeps that wake through the warning until its action has run.
+    void followWake();
     // Whether arming with these values taken would reject the Zeit moment as past.
     bool momentPast(const ScheduleRequest& request) const;
 
@@ -185,6 +192,9 @@ private:
     void planNotices();
     void sendDueNotice(std::int64_t millisecondsToMoment);
     void withdrawNotice();
+    // The wake the armed schedule wants now (UTC milliseconds), or none.
+    std::optional<std::int64_t> wantedWake() const;
+    void tellWakeRefused();
 
     const Services& services_;
     TAboutBox* aboutBox_ = nullptr;
@@ -201,6 +211,7 @@ private:
     };
     std::optional<CommandArming> commandArming_;
     NoticePlan noticePlan_;
+    WakeAlarm wakeAlarm_;
 };
 
 }  // namespace nachtwerk

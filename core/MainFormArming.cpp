@@ -209,6 +209,7 @@ bool TMainForm::arm() {
     tmCountdown.setEnabled(true);
     tmSekunden.setEnabled(true);
     planNotices();
+    followWake();
     IniFileSpeichern();
     window.visible = false;
     abfTrayIcon.setImageIndex(1);
@@ -225,6 +226,7 @@ void TMainForm::btStopClick() {
     prCountdown.position = 0;
     abfTrayIcon.setImageIndex(0);
     abfTrayIcon.setHint(idleHint);
+    followWake();
 }
 
 }  // namespace nachtwerk

@@ -240,59 +240,6 @@ TEST(Notices, AreWithdrawnByStopAndFollowAPostponedMoment) {
     EXPECT_EQ(run.main().notice.revision, revision);
 }
 
-struct ValueCase {
-    const char* text;
-    bool good;
-};
-
-TEST(CommandValues, ReadOnlyWhatTheyMean) {
-    const ValueCase minutes[] = {{"1", true}, {"1439", true}, {"0", false},     {"1440", false},
-                                 {"-5", false}, {"5m", false},  {"", false},     {" 5", false}};
-    for (const ValueCase& c : minutes) {
-        SCOPED_TRACE(c.text);
-        if (c.good) {
-            EXPECT_EQ(minutesValue(c.text), std::stoi(c.text));
-        } else {
-            EXPECT_THROW(minutesValue(c.text), NachtwerkError);
-        }
-    }
-    struct TimeCase {
-        const char* text;
-        int minuteOfDay;  // -1: refused
-    };
-    const TimeCase times[] = {{"23:30", 23 * 60 + 30}, {"0:05", 5}, {"00:00", 0}, {"24:00", -1},
-                              {"25:00", -1},           {"12:60", -1}, {"12:5", -1}, {"1230", -1},
-                              {"12:30:00", -1},        {"", -1}};
-    for (const TimeCase& c : times) {
-        SCOPED_TRACE(c.text);
-        int hour = -1, minute = -1;
-        if (c.minuteOfDay >= 0) {
-            clockTimeValue(c.text, hour, minute);
-            EXPECT_EQ(hour * 60 + minute, c.minuteOfDay);
-        } else {
-            EXPECT_THROW(clockTimeValue(c.text, hour, minute), NachtwerkError);
-        }
-    }
-    const ValueCase dates[] = {{"24.12.2026", true}, {"29.02.2028", true}, {"29.02.2027", false},
-                               {"31.04.2027", false}, {"00.01.2027", false}, {"01.13.2027", false},
-                               {"1.1.2027", false},  {"2027-01-01", false}};
-    for (const ValueCase& c : dates) {
-        SCOPED_TRACE(c.text);
-        if (c.good) {
-            EXPECT_EQ(shortDateText(dateValue(c.text)), c.text);
-        } else {
-            EXPECT_THROW(dateValue(c.text), NachtwerkError);
-        }
-    }
-    int hour = 0, minute = 0;
-    try {
-        clockTimeValue("25:00", hour, minute);
-        ADD_FAILURE() << "25:00 was read";
-    } catch (const NachtwerkError& error) {
-        EXPECT_STREQ(error.what(), "Ung\xC3\xBCltige Uhrzeit \xE2\x80\x9E" "25:00\xE2\x80\x9C: erwartet wird SS:MM, etwa 23:30");
-    }
-}
-
 // The outcome of a command that is through at once, as every command is when no check waits.
 CommandOutcome carryOut(TMainForm& form, const CommandRequest& request) {
     std::optional<CommandOutcome> outcome;
