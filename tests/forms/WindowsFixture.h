@@ -21,10 +21,7 @@ public:
         : fake(start) {
         qputenv("XDG_CONFIG_HOME", folder.filePath(QStringLiteral("config")).toLocal8Bit());
         fake.programLocation.path = folder.filePath(QStringLiteral("Nachtwerk")).toStdString();
-        const Services fakes = fake.services();
-        program = std::make_unique<Nachtwerk>(Services{fakes.clock, fakes.timers, boxes ? *boxes : fakes.messageBoxes,
-                                                       fileDialog ? *fileDialog : fakes.fileDialog, fakes.screen,
-                                                       fakes.programLocation, fakes.power, fakes.alarm, fakes.opener});
+        program = std::make_unique<Nachtwerk>(fake.services(boxes, fileDialog));
         windows = std::make_unique<ProgramWindows>(*program, [this] { windows->sync(); });
         program->start();
         windows->sync();
