@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "ProgramFixture.h"
+#include "VirtualProgram.h"
 
 namespace nachtwerk {
 namespace {
@@ -8,7 +8,7 @@ namespace {
 class StartUpAndAbout : public testing::ProgramFixture {};
 
 TEST_F(StartUpAndAbout, StartShowsOnlyTheMainWindow) {
-    program = std::make_unique<Nachtwerk>(fakes.services());
+    program = std::make_unique<Nachtwerk>(fake.services());
     EXPECT_FALSE(program->MainForm.window.visible);
     program->start();
     EXPECT_TRUE(program->MainForm.window.visible);
@@ -27,7 +27,7 @@ TEST_F(StartUpAndAbout, AboutWindowLinksAndText) {
 
     about.Label1Click();
     about.Label2Click();
-    EXPECT_EQ(fakes.actions.requests,
+    EXPECT_EQ(fake.actions.requests,
               (std::vector<std::string>{"open:https://nachtwerk.example.org/",
                                         "open:mailto:nachtwerk@example.org?subject=Nachtwerk"}));
     EXPECT_EQ(about.Memo1,
@@ -37,7 +37,7 @@ TEST_F(StartUpAndAbout, AboutWindowLinksAndText) {
 
     about.OKButtonClick();
     EXPECT_FALSE(about.window.visible);
-    EXPECT_TRUE(mainForm().window.visible);
+    EXPECT_TRUE(main().window.visible);
 }
 
 }  // namespace
