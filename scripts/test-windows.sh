@@ -72,7 +72,7 @@ run_tests() {
             return 1
         fi
     done
-    (cd "$root/build-$preset" && ctest --output-on-failure --no-tests=error --parallel "$jobs" --timeout 600)
+    (cd "$root" && ctest --preset "$preset" --parallel "$jobs")
 }
 
 build windows-x64
