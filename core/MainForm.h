@@ -7,6 +7,7 @@
 
 #include "Choices.h"
 #include "Controls.h"
+#include "FileMessages.h"
 #include "Notices.h"
 #include "RadioGroup.h"
 #include "ScheduleRequest.h"
@@ -151,6 +152,8 @@ public:
     void abfTrayIconClick();
     void ffnen1Click();
     void startClick();
+    // The notification area came back after it had gone (its host restarted).
+    void trayCreatedAgain();
 
     const Services& services() const { return services_; }
 
@@ -161,8 +164,11 @@ private:
     };
 
     void fire();
-    // Arming proper, once any check has answered; false when the moment was rejected.
+    // Arming proper, once any check has answered; false when the moment or
+    // the action's file was rejected.
     bool arm();
+    // The alarm's sound or the program when the action cannot use it, as its service sees it.
+    std::optional<ActionFile> unusableActionFile() const;
     void armChecked(PowerAction action, PowerAvailability availability);
     // Arming after the system's answer; false when nothing was armed.
     bool armAsAnswered(PowerAction action, PowerAvailability availability);

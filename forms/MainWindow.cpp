@@ -164,6 +164,7 @@ void MainWindow::sync() {
 
 void MainWindow::followTray(TrayPresence& tray) {
     tray_ = &tray;
+    tray.setOnReturn([this] { events_.run([this] { form_.trayCreatedAgain(); }); });
     sync();
 }
 
@@ -173,6 +174,7 @@ void MainWindow::showPlacement() {
 
     if (intoTray != shownIntoTray_) {
         shownIntoTray_ = intoTray;
+
         // This hides the window; the placement below shows it again where it belongs.
         setWindowFlags(intoTray ? toolWindow : taskBarWindow);
     }

@@ -26,6 +26,7 @@ TrayIconView::TrayIconView(Nachtwerk& program, CoreEvents& events)
     sentHintRevision_ = state.hintRevision();
     sentImageRevision_ = state.imageRevision();
     sentNoticeRevision_ = program_.MainForm.notice.revision;
+    sentWakeNoticeRevision_ = program_.MainForm.wakeNotice.revision;
     // The icon stays in the notification area until the program ends.
     add();
 }
@@ -59,6 +60,13 @@ void TrayIconView::sendBalloon(const std::string& text) {
 }
 
 void TrayIconView::syncNotice() {
+    const Notice& wakeNotice = program_.MainForm.wakeNotice;
+    if (wakeNotice.shown && wakeNotice.revision != sentWakeNoticeRevision_) {
+        sentWakeNoticeRevision_ = wakeNotice.revision;
+        sendBalloon(wakeNotice.text);
+        // Told once and left to leave by itself: no Stop or firing withdraws it.
+        balloonShown_ = false;
+    }
     const Notice& notice = program_.MainForm.notice;
     if (notice.shown && notice.revision != sentNoticeRevision_) {
         sentNoticeRevision_ = notice.revision;

@@ -16,7 +16,7 @@ namespace nachtwerk {
 
 // The notification-area icon of the main window (Shell_NotifyIcon): shows the
 // core's tray tooltip and picture and its notices before a power action as
-// the icon's balloon, and passes clicks (the balloon's too) and the menu's
+// the icon's balloon (and the one that the computer cannot be woken), and passes clicks (the balloon's too) and the menu's
 // items to the core. Its messages come to a hidden window of its own, which also hears
 // the shell's "TaskbarCreated" when the task bar comes back.
 class TrayIconView : public WindowBase, public TrayPresence {
@@ -60,6 +60,7 @@ private:
     std::uint64_t sentHintRevision_ = 0;
     std::uint64_t sentImageRevision_ = 0;
     std::uint64_t sentNoticeRevision_ = 0;
+    std::uint64_t sentWakeNoticeRevision_ = 0;
     bool balloonShown_ = false;
     OwnedIcon balloonIcon_;
 };

@@ -16,6 +16,8 @@ Win32WakeCalls systemWakeCalls() {
     };
     calls.setWaitableTimer = [](HANDLE timer, const LARGE_INTEGER* due, LONG period, PTIMERAPCROUTINE completion,
                                 void* argument, BOOL resume) {
+        // A success leaves the last error as it was, unless the system cannot resume by the timer.
+        SetLastError(ERROR_SUCCESS);
         return SetWaitableTimer(timer, due, period, completion, argument, resume);
     };
     calls.cancelWaitableTimer = [](HANDLE timer) { return CancelWaitableTimer(timer); };
@@ -48,9 +50,10 @@ void Win32WakeService::wakeAt(std::int64_t utcMilliseconds, std::function<void()
     LARGE_INTEGER due;
     due.QuadPart = fileTimeOf(utcMilliseconds);
     const BOOL done = calls_.setWaitableTimer(timer_, &due, 0, nullptr, nullptr, TRUE);
-    // Set, but the system cannot wake by it: it says so by ERROR_NOT_SUPPORTED.
     set_ = done != FALSE;
-    if (!done || calls_.getLastError() == ERROR_NOT_SUPPORTED) refused();
+    // Set, but the computer cannot be woken by it: the system says so in the last error.
+    const DWORD error = done ? calls_.getLastError() : ERROR_SUCCESS;
+    if (!done || error == timerResumeIgnored || error == ERROR_NOT_SUPPORTED) refused();
 }
 
 void Win32WakeService::stayAwake() {

@@ -40,6 +40,10 @@ public:
     void stayAwake() override;
     void cancel() override;
 
+    // ERROR_TIMER_RESUME_IGNORED: the timer is set, but the computer cannot
+    // resume by it (missing from mingw-w64's winerror.h).
+    static constexpr DWORD timerResumeIgnored = 722;
+
     // The due time of a moment as Windows counts absolute times: 100-ns steps since 1601, in UTC.
     static LONGLONG fileTimeOf(std::int64_t utcMilliseconds);
 

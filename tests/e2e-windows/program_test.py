@@ -207,6 +207,21 @@ class ProgramTest(unittest.TestCase):
             self.assertLess(time.monotonic() - appeared_at, 9, "the notice stayed after Stop")
             self.assertIsNone(session.program.poll())
 
+    def test_an_alarm_that_cannot_wake_the_computer_is_armed_and_says_so_in_a_balloon(self):
+        with WineSession(PROGRAM, "wake") as session:
+            # wine sets a waitable timer but cannot resume the computer by it, as some machines cannot.
+            hour = (time.localtime().tm_hour + 3) % 24
+            write_settings(session, "[Modus]\nAusschalt-Modus=Wecker\n[Zeit]\nModus=T\u00e4glich\nStunde=%d\n"
+                                    "Minute=0\nCountdown=1\n[Optionen]\nSound=notify.wav\n" % hour)
+            self.start(session)
+            session.keys("Return")
+            wait_for(lambda: not session.visible_windows(MAIN_WINDOW), SOON, "arming to hide the main window")
+            tray = session.wait_for_window("Wine System Tray", SOON)
+            before = session.mapped_windows()
+            wait_for_balloon(session, before, SOON)
+            self.assertEqual(tray_picture(session, tray), "armed")
+            self.assertIsNone(session.program.poll())
+
     def test_power_off_when_the_grace_period_ends_ends_the_prefix(self):
         with WineSession(PROGRAM, "poweroff") as session:
             write_settings(session, POWER_OFF_SETTINGS)

@@ -288,9 +288,10 @@ class ProgramTest(unittest.TestCase):
             self.assertEqual(tray.tooltip(), "Restzeit: 3 Minuten")
             self.assertNotEqual(tray.icon_bytes(22), idle_picture)
             self.assertEqual([entry[1] for entry in tray.menu_entries()], ["Öffnen", "Start", "Stop", "Beenden"])
-            # The schedule runs on in the background; the window stays where the user left it.
-            time.sleep(1)
-            self.assertEqual(session.visible_windows(MAIN_WINDOW), [])
+            # The schedule runs on in the background, and the main window is
+            # on screen, as after the notification area was re-created.
+            session.wait_for_window(MAIN_WINDOW, SOON)
+            self.assertEqual(tray.tooltip(), "Restzeit: 3 Minuten")
 
             tray.click("Stop")
             wait_for(tooltip_is(tray, IDLE_TOOLTIP), SOON, "the idle tooltip", seen=tray.tooltip)
@@ -301,8 +302,12 @@ class ProgramTest(unittest.TestCase):
 
     def test_a_bad_number_in_the_settings_costs_neither_the_sound_nor_the_program(self):
         with DesktopSession(PROGRAM, "badnumber") as session:
-            sound = "/home/anna/Musik/wach auf.wav"
-            program = "/home/anna/Programme/Wecker für Anna.sh"
+            # Both are there: arming checks the sound it will play.
+            sound = os.path.join(session.home, "Musik", "wach auf.wav")
+            program = os.path.join(session.home, "Programme", "Wecker für Anna.sh")
+            for path in (sound, program):
+                os.makedirs(os.path.dirname(path), exist_ok=True)
+                open(path, "w").close()
             with open(session.settings_file, "w", encoding="cp1252", newline="\r\n") as file:
                 file.write("; Annas Einstellungen\n[Modus]\nAusschalt-Modus=Wecker\n[Zeit]\nModus=Countdown\n"
                            "Counter=6O\n[Optionen]\nSound=%s\nProgramm=%s\n" % (sound, program))

@@ -246,6 +246,17 @@ bool spinUntil(const std::function<bool()>& condition) {
     return true;
 }
 
+// A stand-in helper in the folder, a shell script with these lines.
+QString helperScript(const QTemporaryDir& folder, const char* lines) {
+    const QString path = folder.filePath(QStringLiteral("nachtwerk-wake"));
+    QFile script(path);
+    EXPECT_TRUE(script.open(QIODevice::WriteOnly));
+    script.write(QByteArray("#!/bin/sh\n") + lines);
+    script.close();
+    script.setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    return path;
+}
+
 TEST(HelperWakeService, StartsOneHelperForTheMomentAndStopsItWhenCancelled) {
     if (geteuid() != 0) GTEST_SKIP() << "needs root for CAP_WAKE_ALARM";
     HelperWakeService service(QStringLiteral(NACHTWERK_WAKE_HELPER));
@@ -270,12 +281,7 @@ TEST(HelperWakeService, RefusesWhenTheHelperIsMissingOrFails) {
     QTemporaryDir folder;
     ASSERT_TRUE(folder.isValid());
     // A helper without the right ends with its error status at once.
-    const QString failing = folder.filePath(QStringLiteral("nachtwerk-wake"));
-    QFile script(failing);
-    ASSERT_TRUE(script.open(QIODevice::WriteOnly));
-    script.write("#!/bin/sh\nexit 3\n");
-    script.close();
-    script.setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    const QString failing = helperScript(folder, "exit 3\n");
 
     for (const QString& helper : {QString(), folder.filePath(QStringLiteral("gone")), failing}) {
         SCOPED_TRACE(helper.toStdString());
@@ -306,13 +312,8 @@ TEST(HelperWakeService, RefusesWhenTheHelperIsMissingOrFails) {
 
 TEST(HelperWakeService, ACancelledHelperIsNoRefusal) {
     QTemporaryDir folder;
-    const QString slow = folder.filePath(QStringLiteral("nachtwerk-wake"));
-    QFile script(slow);
-    ASSERT_TRUE(script.open(QIODevice::WriteOnly));
     // Ends with an error only once its input has closed.
-    script.write("#!/bin/sh\ncat >/dev/null\nexit 3\n");
-    script.close();
-    script.setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    const QString slow = helperScript(folder, "cat >/dev/null\nexit 3\n");
     HelperWakeService service(slow);
     int refusals = 0;
     service.wakeAt((static_cast<long long>(std::time(nullptr)) + 3600) * 1000, [&] { ++refusals; });

@@ -2,6 +2,7 @@
 // under the whole program in virtual time.
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <memory>
 #include <string>
 #include <vector>
@@ -29,7 +30,7 @@ struct RecordedWakeSystem {
                           std::to_string(due->QuadPart) + ", " + std::to_string(period) + ", " +
                           (routine ? "routine" : "null") + ", " + (argument ? "argument" : "null") + ", " +
                           std::to_string(resume) + ")");
-            lastError = resumeUnsupported ? ERROR_NOT_SUPPORTED : ERROR_SUCCESS;
+            lastError = resumeError;
             return setFails ? FALSE : TRUE;
         };
         calls.cancelWaitableTimer = [this](HANDLE timer) {
@@ -52,7 +53,7 @@ struct RecordedWakeSystem {
     std::vector<std::string> log;
     bool createFails = false;
     bool setFails = false;
-    bool resumeUnsupported = false;
+    DWORD resumeError = ERROR_SUCCESS;  // the last error after a timer set
     DWORD lastError = ERROR_SUCCESS;
 };
 
@@ -73,23 +74,41 @@ TEST(Win32WakeService, TheDueTimeIsTheMomentInUtcAsWindowsCountsIt) {
 TEST(Win32WakeService, RefusesWhereTheTimerCannotBeSetOrCannotWake) {
     const struct {
         const char* name;
-        bool createFails, setFails, resumeUnsupported;
+        bool createFails, setFails;
+        DWORD resumeError;
+        int refusals;
     } cases[] = {
-        {"no timer", true, false, false},
-        {"set refused", false, true, false},
-        {"no wake by timers on this computer", false, false, true},
+        {"set, and it wakes", false, false, ERROR_SUCCESS, 0},
+        {"no timer", true, false, ERROR_SUCCESS, 1},
+        {"set refused", false, true, ERROR_SUCCESS, 1},
+        {"set, but the computer cannot resume by it", false, false, Win32WakeService::timerResumeIgnored, 1},
+        {"set, but resume is not supported", false, false, ERROR_NOT_SUPPORTED, 1},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         RecordedWakeSystem system;
         system.createFails = c.createFails;
         system.setFails = c.setFails;
-        system.resumeUnsupported = c.resumeUnsupported;
+        system.resumeError = c.resumeError;
         Win32WakeService wake(system.calls);
         int refusals = 0;
         wake.wakeAt(1'749'581'940'000LL, [&] { ++refusals; });
-        EXPECT_EQ(refusals, 1);
+        EXPECT_EQ(refusals, c.refusals);
     }
+}
+
+TEST(Win32WakeService, TheSystemsOwnCallsSetAndCancelATimer) {
+    // wine sets the timer but cannot resume by it; Windows may do either: only the outcome is told.
+    Win32WakeService wake;
+    FILETIME now;
+    GetSystemTimeAsFileTime(&now);
+    const LONGLONG nowSteps = (static_cast<LONGLONG>(now.dwHighDateTime) << 32) | now.dwLowDateTime;
+    const std::int64_t inAnHour = nowSteps / 10'000 - 11'644'473'600'000LL + 3'600'000;
+    bool refused = false;
+    wake.wakeAt(inAnHour, [&] { refused = true; });
+    std::printf("a timer with resume %s here\n", refused ? "cannot wake the computer" : "wakes the computer");
+    wake.stayAwake();
+    wake.cancel();
 }
 
 class Win32WakeThroughTheCore : public testing::ProgramFixture {
