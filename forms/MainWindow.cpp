@@ -162,9 +162,13 @@ void MainWindow::sync() {
     if (form_.closeRequested) QCoreApplication::exit(0);
 }
 
+void MainWindow::followTray(TrayAvailability& tray) {
+    tray.setOnReturn([this] { events_.run([this] { form_.trayCreatedAgain(); }); });
+    followTray(static_cast<TrayPresence&>(tray));
+}
+
 void MainWindow::followTray(TrayPresence& tray) {
     tray_ = &tray;
-    tray.setOnReturn([this] { events_.run([this] { form_.trayCreatedAgain(); }); });
     sync();
 }
 

@@ -9,6 +9,7 @@
 #include "CoreEvents.h"
 #include "MainWindowPlacement.h"
 #include "Nachtwerk.h"
+#include "TrayAvailability.h"
 #include "TrayPresence.h"
 
 namespace Ui {
@@ -30,6 +31,8 @@ public:
 
     // Where no tray can bring the window back, hiding it minimises it to the
     // task bar instead, and an armed schedule's tooltip becomes its title.
+    // The desktop's tray also tells the core when it comes back.
+    void followTray(TrayAvailability& tray);
     void followTray(TrayPresence& tray);
 
     Ui::MainForm& ui() { return *ui_; }

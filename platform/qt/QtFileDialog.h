@@ -6,8 +6,6 @@
 
 #include "FileDialog.h"
 
-class QFileDialog;
-
 namespace nachtwerk {
 
 // The file-open dialog on QFileDialog. A typed name that does not exist is
