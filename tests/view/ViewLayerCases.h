@@ -5,6 +5,7 @@
 // a placement, a title, a menu entry or a field's edit on its own fails them.
 
 #include <functional>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -171,5 +172,9 @@ inline const std::vector<SpinEditCase>& spinEditCases() {
     };
     return cases;
 }
+
+// A case's name in a test's report.
+inline void PrintTo(const PlacementCase& c, std::ostream* out) { *out << c.name; }
+inline void PrintTo(const SpinEditCase& c, std::ostream* out) { *out << c.name; }
 
 }  // namespace nachtwerk::viewcases

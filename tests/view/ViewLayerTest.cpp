@@ -1,18 +1,11 @@
 #include <gtest/gtest.h>
 
-#include <ostream>
-
 #include "MainWindowPlacement.h"
 #include "OpenDialogs.h"
 #include "ViewLayerCases.h"
 #include "VirtualProgram.h"
 
 namespace nachtwerk {
-
-namespace viewcases {
-void PrintTo(const PlacementCase& c, std::ostream* out) { *out << c.name; }
-void PrintTo(const SpinEditCase& c, std::ostream* out) { *out << c.name; }
-}  // namespace viewcases
 
 namespace {
 

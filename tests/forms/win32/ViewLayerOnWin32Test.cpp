@@ -5,7 +5,6 @@
 #include <commctrl.h>
 
 #include <memory>
-#include <ostream>
 #include <string>
 #include <vector>
 
@@ -18,11 +17,6 @@
 #include "WideText.h"
 
 namespace nachtwerk {
-
-namespace viewcases {
-void PrintTo(const PlacementCase& c, std::ostream* out) { *out << c.name; }
-void PrintTo(const SpinEditCase& c, std::ostream* out) { *out << c.name; }
-}  // namespace viewcases
 
 namespace {
 
