@@ -2,6 +2,7 @@
 
 #include "Errors.h"
 #include "EventDispatcher.h"
+#include "FileMessages.h"
 #include "MainForm.h"
 
 namespace nachtwerk {
@@ -44,6 +45,15 @@ void carryOut(TMainForm& form, const CommandRequest& request, const CommandDone&
                                "Die Zeit liegt in der Vergangenheit."};
         done(withLineEnds(refused));
         return;
+    }
+    // So is a sound or program the action cannot use.
+    if (request.start && !request.toldInWindow) {
+        if (const std::optional<ActionFile> file = form.unusableActionFile(request.values)) {
+            CommandOutcome refused{commandNotArmed, request.status ? form.abfTrayIcon.hint() : "",
+                                   unusableFileText(*file)};
+            done(withLineEnds(refused));
+            return;
+        }
     }
     CommandOutcome outcome;
     try {

@@ -128,6 +128,9 @@ public:
     void followWake();
     // Whether arming with these values taken would reject the Zeit moment as past.
     bool momentPast(const ScheduleRequest& request) const;
+    // The alarm's sound or the program, with these values taken, when the
+    // action cannot use it as its service sees it; arming refuses it.
+    std::optional<ActionFile> unusableActionFile(const ScheduleRequest& request = {}) const;
 
     // --- Ticks ---
     void TimerTimer();
@@ -167,8 +170,7 @@ private:
     // Arming proper, once any check has answered; false when the moment or
     // the action's file was rejected.
     bool arm();
-    // The alarm's sound or the program when the action cannot use it, as its service sees it.
-    std::optional<ActionFile> unusableActionFile() const;
+
     void armChecked(PowerAction action, PowerAvailability availability);
     // Arming after the system's answer; false when nothing was armed.
     bool armAsAnswered(PowerAction action, PowerAvailability availability);

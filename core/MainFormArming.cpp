@@ -132,14 +132,15 @@ bool TMainForm::armAsAnswered(PowerAction action, PowerAvailability availability
     return false;
 }
 
-std::optional<ActionFile> TMainForm::unusableActionFile() const {
-    const ExpiryAction action = expiryAction();
+std::optional<ActionFile> TMainForm::unusableActionFile(const ScheduleRequest& request) const {
+    const ExpiryAction action = request.action.value_or(expiryAction());
+    const bool fileGiven = request.action && request.file;
     ActionFile file{action, {}, {}};
     if (action == ExpiryAction::Wecker) {
-        file.name = Waveplayer.fileName;
+        file.name = fileGiven ? *request.file : Waveplayer.fileName;
         file.check = services_.alarm.checkSound(file.name);
     } else if (action == ExpiryAction::Programm) {
-        file.name = Label7.caption;
+        file.name = fileGiven ? *request.file : Label7.caption;
         file.check = services_.opener.checkProgram(file.name);
     }
     if (file.check.usable()) return std::nullopt;

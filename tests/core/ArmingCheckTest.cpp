@@ -3,6 +3,7 @@
 #include <filesystem>
 #include <optional>
 
+#include "Commands.h"
 #include "VirtualProgram.h"
 
 namespace nachtwerk {
@@ -213,24 +214,32 @@ TEST_F(ArmingCheck, AFileTheActionCannotUseArmsNothingSavesNothingAndNamesIt) {
     EXPECT_TRUE(system().requests.empty());
 }
 
-TEST_F(ArmingCheck, AFileRefusedForACommandGoesToTheCommandAndLeavesTheArmedScheduleRunning) {
+TEST_F(ArmingCheck, AFileRefusedForACommandGoesToTheCommandAndChangesNothing) {
     choose(main().aus);
     pressOK();
     const std::string armedHint = main().abfTrayIcon.hint();
+    const std::string soundBefore = main().Waveplayer.fileName;
     forgetSaves();
 
-    choose(main().weckerRB);
-    main().Waveplayer.fileName = "/home/jürgen/Musik";
+    CommandRequest request;
+    request.values.action = ExpiryAction::Wecker;
+    request.values.file = "/home/jürgen/Musik";
+    request.values.countdownMinutes = 3;
+    request.start = true;
     system().fileFaults = {{"/home/jürgen/Musik", FileFault::Folder}};
-    std::optional<std::pair<bool, std::string>> decided;
-    run.program->dispatch([&] {
-        main().armForCommand(false, [&](bool armed, const std::string& messages) { decided = {armed, messages}; });
-    });
-    ASSERT_TRUE(decided);
-    EXPECT_FALSE(decided->first);
-    EXPECT_EQ(decided->second, "Die Sounddatei \xE2\x80\x9E/home/jürgen/Musik\xE2\x80\x9C ist ein Ordner, keine Datei.\n");
+    std::optional<CommandOutcome> outcome;
+    run.program->dispatch([&] { carryOut(main(), request, [&](const CommandOutcome& done) { outcome = done; }); });
+
+    ASSERT_TRUE(outcome);
+    EXPECT_EQ(outcome->status, commandNotArmed);
+    EXPECT_EQ(outcome->standardError,
+              "Die Sounddatei \xE2\x80\x9E/home/jürgen/Musik\xE2\x80\x9C ist ein Ordner, keine Datei.\n");
     EXPECT_TRUE(boxes().empty());
+    // The running schedule goes on with its own action, minutes and sound.
     EXPECT_TRUE(main().armed());
+    EXPECT_TRUE(main().aus.chosen());
+    EXPECT_EQ(main().spCountdown.text(), "10");
+    EXPECT_EQ(main().Waveplayer.fileName, soundBefore);
     EXPECT_EQ(main().abfTrayIcon.hint(), armedHint);
     EXPECT_FALSE(settingsSaved());
 }
