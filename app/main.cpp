@@ -29,6 +29,7 @@
 #include "SingleInstance.h"
 #include "TrayAvailability.h"
 #include "TrayIconView.h"
+#include "WindowSystemChoice.h"
 #include "WindowSystemFlush.h"
 
 namespace {
@@ -66,7 +67,9 @@ int main(int argc, char* argv[]) {
     for (const std::string& word : words) arguments += QString::fromStdString(word);
     const QString workingDirectory = QString::fromStdString(currentFolder());
 
+    std::optional<nachtwerk::WindowSystemChoice> windowSystem(std::in_place);
     QApplication application(argc, argv);
+    windowSystem.reset();
     // The main window hides while a schedule is armed; only closing it ends the program.
     QApplication::setQuitOnLastWindowClosed(false);
     QGuiApplication::setDesktopFileName(QStringLiteral("org.nachtwerk.nachtwerk"));
