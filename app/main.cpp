@@ -124,8 +124,39 @@ int main(int argc, char* argv[]) {
         if (afterEvent) afterEvent();
     };
 
+    // Commands are served from the moment the core's windows exist, also
+    // while a box of the first load of the settings is open.
+    bool commandHandedOverAtStart = false;
+    const auto serveCommands = [&singleInstance, &showState, &commandHandedOverAtStart](nachtwerk::Nachtwerk& core) {
+        const auto inCore = [&core, &showState](const std::function<void()>& event) {
+            core.dispatch(event);
+            showState();
+        };
+        singleInstance.setActivate([&core, inCore] {
+            inCore([&core] {
+                nachtwerk::carryOut(core.MainForm, nachtwerk::CommandRequest::showing(nachtwerk::CommandSource::HandedOver));
+            });
+        });
+        // A later start's command line is carried out here, as if this program had been started with it.
+        singleInstance.setCommand([&core, inCore, &commandHandedOverAtStart](const QStringList& given, const QString& folder,
+                                                                            const nachtwerk::CommandDone& done) {
+            std::vector<std::string> givenWords;
+            for (const QString& word : given) givenWords.push_back(word.toStdString());
+            const nachtwerk::CommandLine line = nachtwerk::readCommandLine(givenWords, folder.toStdString());
+            if (const auto answer = nachtwerk::answerWithoutProgram(line)) {
+                done(*answer);
+                return;
+            }
+            nachtwerk::CommandRequest request = line.request;
+            request.source = nachtwerk::CommandSource::HandedOver;
+            request.show = !line.hasCommand();
+            commandHandedOverAtStart = commandHandedOverAtStart || core.MainForm.inStartupLoad;
+            inCore([&core, request, done] { nachtwerk::carryOut(core.MainForm, request, done); });
+        });
+    };
+
     // The core; the main form's creation loads the settings.
-    nachtwerk::Nachtwerk program(services);
+    nachtwerk::Nachtwerk program(services, serveCommands);
     // Timer ticks and the system's answers on power are events of their own.
     const auto runInCore = [&program, &showState](const std::function<void()>& event) {
         program.dispatch(event);
@@ -147,23 +178,6 @@ int main(int argc, char* argv[]) {
 
     // Each way to end the program ends it at once, whatever window is open.
     nachtwerk::QuitAtOnce quitAtOnce([&] { runInCore([&program] { program.MainForm.startClick(); }); });
-    singleInstance.setActivate([&] { runInCore([&program] { program.MainForm.ffnen1Click(); }); });
-    // A later start's command line is carried out here, as if this program had been started with it.
-    singleInstance.setCommand([&program, &showState](const QStringList& given, const QString& folder,
-                                                     const nachtwerk::CommandDone& done) {
-        std::vector<std::string> givenWords;
-        for (const QString& word : given) givenWords.push_back(word.toStdString());
-        const nachtwerk::CommandLine line = nachtwerk::readCommandLine(givenWords, folder.toStdString());
-        if (const auto answer = nachtwerk::answerWithoutProgram(line)) {
-            done(*answer);
-        } else if (line.hasCommand()) {
-            nachtwerk::carryOut(program.MainForm, line.request, done);
-        } else {
-            program.MainForm.ffnen1Click();
-            done({});
-        }
-        showState();
-    });
 
     // The warning window, the tray icon and the notices: all of it exists
     // before the event loop runs, so before any schedule can fire.
@@ -172,11 +186,16 @@ int main(int argc, char* argv[]) {
         trayIcon.emplace(program, showState);
         notices.emplace(program, showState, sessionBus);
     };
-    if (commandLine.hasCommand()) {
+    if (commandLine.hasCommand() && commandHandedOverAtStart) {
+        // A later start's command came while a box of the start-up was open: it is the newer one.
+        print(stderr, "nachtwerk: Die eigene Befehlszeile entf\xC3\xA4llt, ein neuerer Befehl kam w\xC3\xA4hrend des Starts.\n");
+        createTheRest();
+        program.start();
+    } else if (commandLine.hasCommand()) {
         // Armed from the command line, the program starts in the tray; otherwise the window shows.
         createTheRest();
         nachtwerk::CommandRequest ownCommand = commandLine.request;
-        ownCommand.toldInWindow = true;
+        ownCommand.source = nachtwerk::CommandSource::CommandLine;
         runInCore([&] {
             nachtwerk::carryOut(program.MainForm, ownCommand, [&program](const nachtwerk::CommandOutcome& outcome) {
                 report(outcome);

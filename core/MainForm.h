@@ -108,8 +108,9 @@ public:
     // hears once whether it armed when that is decided (the system's answer,
     // a refusal, a Stop, another arming), with the check's messages and any
     // error as text in place of message boxes (unless inBoxes).
+    // A stillWanted that says false when the arming would happen arms nothing.
     using ArmingDecided = std::function<void(bool armed, const std::string& messages)>;
-    void armForCommand(bool inBoxes, ArmingDecided decided);
+    void armForCommand(bool inBoxes, std::function<bool()> stillWanted, ArmingDecided decided);
 
     // --- Commands from outside the window: the command line, the notices ---
     // Takes the given values into the fields as choosing them in the window would; saves nothing.
@@ -118,6 +119,21 @@ public:
     // when nothing is armed. Saves nothing.
     bool postpone(int minutes);
     PendingSchedule pending() const;
+    // The warning window counts down to the action.
+    bool warningCounting() const;
+    int warningSecondsLeft() const;
+    // Ends the warning count as its "Abbrechen" does: nothing runs.
+    void cancelWarning();
+    // Brings the counting warning window to the front.
+    void showWarning();
+    // Arms the chosen action and mode for the moment minutes from now (a
+    // Zeit or daily moment on the next whole minute after that), without a
+    // check and without saving: a postponement of a warning that was ended.
+    void armIn(int minutes);
+    // A message of the program's own checks, in a box.
+    void tellInBox(const std::string& text);
+    // True while the settings are first loaded; a box it shows is the start-up's.
+    bool inStartupLoad = false;
     // Whether arming with these values taken would reject the Zeit moment as past.
     bool momentPast(const ScheduleRequest& request) const;
 
@@ -155,7 +171,7 @@ private:
 
     void fire();
     // Arming proper, once any check has answered; false when the moment was rejected.
-    bool arm();
+    bool arm(bool save = true);
     void armChecked(PowerAction action, PowerAvailability availability);
     // Arming after the system's answer; false when nothing was armed.
     bool armAsAnswered(PowerAction action, PowerAvailability availability);
@@ -197,6 +213,7 @@ private:
     struct CommandArming {
         ArmingDecided decided;
         bool inBoxes;
+        std::function<bool()> stillWanted;
         std::string messages;
     };
     std::optional<CommandArming> commandArming_;

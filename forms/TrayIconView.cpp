@@ -9,11 +9,11 @@ TrayIconView::TrayIconView(Nachtwerk& program, std::function<void()> afterEvent,
     : QObject(parent), program_(program), events_(program, std::move(afterEvent)) {
     // Plain entries: no default item, no shortcuts, no pictures, always enabled.
     connect(menu_.addAction(QStringLiteral("Öffnen")), &QAction::triggered, this,
-            [this] { run(&TMainForm::ffnen1Click); });
+            [this] { run(CommandRequest::showing(CommandSource::TrayMenu)); });
     connect(menu_.addAction(QStringLiteral("Start")), &QAction::triggered, this,
-            [this] { run(&TMainForm::btOKClick); });
+            [this] { run(CommandRequest::arm(CommandSource::TrayMenu)); });
     connect(menu_.addAction(QStringLiteral("Stop")), &QAction::triggered, this,
-            [this] { run(&TMainForm::btStopClick); });
+            [this] { run(CommandRequest::stopping(CommandSource::TrayMenu)); });
     connect(menu_.addAction(QStringLiteral("Beenden")), &QAction::triggered, this,
             [this] { run(&TMainForm::startClick); });
 
@@ -47,7 +47,11 @@ void TrayIconView::onActivated(QSystemTrayIcon::ActivationReason reason) {
     // A double click's first press has already come as a Trigger; the second
     // only shows the window again. Qt opens the menu on Context by itself.
     if (reason == QSystemTrayIcon::Trigger || reason == QSystemTrayIcon::DoubleClick)
-        run(&TMainForm::abfTrayIconClick);
+        run(CommandRequest::showing(CommandSource::TrayMenu));
+}
+
+void TrayIconView::run(const CommandRequest& command) {
+    events_.run([this, command] { carryOut(program_.MainForm, command); });
 }
 
 void TrayIconView::run(void (TMainForm::*handler)()) {

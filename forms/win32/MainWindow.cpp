@@ -354,11 +354,11 @@ LRESULT MainWindow::onMessage(UINT message, WPARAM wParam, LPARAM lParam) {
             const WORD id = LOWORD(wParam);
             const WORD code = HIWORD(wParam);
             if (id == IDOK && code == BN_CLICKED) {
-                run([this] { form_.btOKClick(); });
+                run([this] { carryOut(form_, CommandRequest::arm(CommandSource::Window)); });
                 return 0;
             }
             if (id == IDCANCEL && code == BN_CLICKED) {
-                run([this] { form_.btStopClick(); });
+                run([this] { carryOut(form_, CommandRequest::stopping(CommandSource::Window)); });
                 return 0;
             }
             const auto command = commands_.find(reinterpret_cast<HWND>(lParam));
@@ -402,7 +402,7 @@ LRESULT MainWindow::onMessage(UINT message, WPARAM wParam, LPARAM lParam) {
         default:
             if (message == activationMessage()) {
                 // A second start hands over to this one.
-                run([this] { form_.ffnen1Click(); });
+                run([this] { carryOut(form_, CommandRequest::showing(CommandSource::HandedOver)); });
                 return TRUE;
             }
             return defaultProcedure(message, wParam, lParam);

@@ -92,6 +92,10 @@ void TrayIconView::sync() {
     send(NIM_MODIFY);
 }
 
+void TrayIconView::run(const CommandRequest& command) {
+    events_.run([this, command] { carryOut(program_.MainForm, command); });
+}
+
 void TrayIconView::run(void (TMainForm::*handler)()) {
     events_.run([this, handler] { (program_.MainForm.*handler)(); });
 }
@@ -115,13 +119,13 @@ void TrayIconView::openMenu() {
     // The item's handler runs after the menu has closed.
     switch (chosen) {
         case Open:
-            run(&TMainForm::ffnen1Click);
+            run(CommandRequest::showing(CommandSource::TrayMenu));
             break;
         case Start:
-            run(&TMainForm::btOKClick);
+            run(CommandRequest::arm(CommandSource::TrayMenu));
             break;
         case Stop:
-            run(&TMainForm::btStopClick);
+            run(CommandRequest::stopping(CommandSource::TrayMenu));
             break;
         case Quit:
             run(&TMainForm::startClick);
@@ -139,12 +143,12 @@ LRESULT TrayIconView::onMessage(UINT message, WPARAM wParam, LPARAM lParam) {
                 break;
             case WM_LBUTTONUP:
                 // Only a press on the icon and its release there make a click.
-                if (leftPressed_) run(&TMainForm::abfTrayIconClick);
+                if (leftPressed_) run(CommandRequest::showing(CommandSource::TrayMenu));
                 leftPressed_ = false;
                 break;
             case WM_LBUTTONDBLCLK:
                 // The double click's first click has shown the window; this shows it again.
-                run(&TMainForm::abfTrayIconClick);
+                run(CommandRequest::showing(CommandSource::TrayMenu));
                 break;
             case WM_RBUTTONUP:
                 openMenu();

@@ -38,6 +38,8 @@ private:
     void send(DWORD operation);
     void openMenu();
     void run(void (TMainForm::*handler)());
+    // A command through the program's one entry.
+    void run(const CommandRequest& command);
 
     Nachtwerk& program_;
     CoreEvents& events_;
