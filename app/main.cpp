@@ -101,7 +101,8 @@ int runProgram(QApplication& application, SingleInstance& instance, const Comman
     QtProgramLocation programLocation;
     LinuxServices linuxServices(programLocation);
     const Services services{clock,           timers,           messageBoxes,        fileDialog,         screen,
-                            programLocation, linuxServices.power, linuxServices.alarm, linuxServices.opener};
+                            programLocation, linuxServices.power, linuxServices.alarm, linuxServices.opener,
+                            linuxServices.wake};
 
     // After every event that reached the core, each view shows the new state.
     std::function<void()> afterEvent;
@@ -152,6 +153,7 @@ int runProgram(QApplication& application, SingleInstance& instance, const Comman
     };
     timers.setTickRunner(runInCore);
     linuxServices.power.setAnswerRunner(runInCore);
+    linuxServices.wake.setAnswerRunner(runInCore);
     ProgramWindows windows(program, showState);
     // Built once the main window is on its way to the screen.
     std::optional<TrayIconView> trayIcon;

@@ -12,7 +12,11 @@ set(CMAKE_FIND_ROOT_PATH_MODE_INCLUDE ONLY)
 set(CMAKE_FIND_ROOT_PATH_MODE_PACKAGE ONLY)
 
 # Statically linked: the programs need no libstdc++ or winpthread DLL beside them.
-set(CMAKE_EXE_LINKER_FLAGS_INIT "-static")
+# Unused functions and data are left out, and the release program is built for
+# size: a timer program has no hot loop, and it is downloaded whole.
+set(CMAKE_EXE_LINKER_FLAGS_INIT "-static -Wl,--gc-sections")
+set(CMAKE_CXX_FLAGS_INIT "-ffunction-sections -fdata-sections")
+set(CMAKE_CXX_FLAGS_RELEASE_INIT "-Os -DNDEBUG")
 
 # ctest and test discovery start the test programs under wine. WINEDEBUG keeps
 # wine's own chatter out of the tests' output.

@@ -101,6 +101,7 @@ void TEndeForm::BitBtn1Click() {
     tmZeit.setEnabled(false);
     sekunden.caption = "5";
     main.spCountdown.setValue(1);
+    main.followWake();
 
     // The schedule is disarmed by now, so the tray must say so even when the
     // reload fails; the error still goes on to be shown.

@@ -44,6 +44,8 @@ public:
     // Stop pressed while the warning counts: the warning ends, no action runs.
     // Called by the main window's btStopClick; harmless when not counting.
     void stopWarning();
+    // The grace period runs: shown and not yet ended.
+    bool counting() const { return window.visible && Timer1.enabled(); }
 
 private:
     // A failed power request is told; one that worked shows nothing.

@@ -9,7 +9,8 @@ TMainForm::TMainForm(const Services& services)
     : Timer(services.timers, 1000, true, [this] { TimerTimer(); }, TickPacing::ClockSeconds),
       tmSekunden(services.timers, 1000, false, [this] { tmSekundenTimer(); }),
       tmCountdown(services.timers, 60000, false, [this] { tmCountdownTimer(); }),
-      services_(services) {
+      services_(services),
+      wakeAlarm_(services.wake, [this] { tellWakeRefused(); }) {
     actionGroup.add(aus);
     actionGroup.add(stby);
     actionGroup.add(ruhe);

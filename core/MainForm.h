@@ -13,6 +13,7 @@
 #include "Services.h"
 #include "SpinEdit.h"
 #include "TrayIcon.h"
+#include "WakeAlarm.h"
 #include "WindowTimer.h"
 
 namespace nachtwerk {
@@ -78,6 +79,8 @@ public:
 
     // The notice before a power action; the view shows and withdraws it.
     Notice notice;
+    // Told once per session, when a schedule cannot wake the computer; never withdrawn.
+    Notice wakeNotice;
 
     // --- Choices read from the radio buttons ---
     ScheduleMode scheduleMode() const;
@@ -134,6 +137,10 @@ public:
     void tellInBox(const std::string& text);
     // True while the settings are first loaded; a box it shows is the start-up's.
     bool inStartupLoad = false;
+    // Brings the system's wake in step with the schedule: a Zeit or daily
+    // alarm or program wakes the computer shortly before its moment, and
+    // keeps that wake through the warning until its action has run.
+    void followWake();
     // Whether arming with these values taken would reject the Zeit moment as past.
     bool momentPast(const ScheduleRequest& request) const;
 
@@ -201,6 +208,9 @@ private:
     void planNotices();
     void sendDueNotice(std::int64_t millisecondsToMoment);
     void withdrawNotice();
+    // The wake the armed schedule wants now (UTC milliseconds), or none.
+    std::optional<std::int64_t> wantedWake() const;
+    void tellWakeRefused();
 
     const Services& services_;
     TAboutBox* aboutBox_ = nullptr;
@@ -218,6 +228,7 @@ private:
     };
     std::optional<CommandArming> commandArming_;
     NoticePlan noticePlan_;
+    WakeAlarm wakeAlarm_;
 };
 
 }  // namespace nachtwerk

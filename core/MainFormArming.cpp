@@ -216,6 +216,7 @@ bool TMainForm::arm(bool save) {
     tmCountdown.setEnabled(true);
     tmSekunden.setEnabled(true);
     planNotices();
+    followWake();
     if (save) IniFileSpeichern();
     window.visible = false;
     abfTrayIcon.setImageIndex(1);
@@ -270,6 +271,7 @@ void TMainForm::btStopClick() {
     prCountdown.position = 0;
     abfTrayIcon.setImageIndex(0);
     abfTrayIcon.setHint(idleHint);
+    followWake();
 }
 
 }  // namespace nachtwerk

@@ -1,6 +1,7 @@
 #include <stdexcept>
 
 #include "Calendar.h"
+#include "EndeForm.h"
 #include "Errors.h"
 #include "LocalTimeZone.h"
 #include "MainForm.h"
@@ -175,7 +176,32 @@ bool TMainForm::postpone(int minutes) {
     showScheduleHint(60 - prCountdown.position);
     // A notice on screen names the old moment; the new one gets its own.
     planNotices();
+    followWake();
     return true;
+}
+
+std::optional<std::int64_t> TMainForm::wantedWake() const {
+    const ExpiryAction action = expiryAction();
+    // A countdown counts the minutes the computer is awake; power actions need no waking.
+    if (!armed() || scheduleMode() == ScheduleMode::Countdown) return std::nullopt;
+    if (action != ExpiryAction::Wecker && action != ExpiryAction::Programm) return std::nullopt;
+    return epochMilliseconds(wallMoment()) - WakeAlarm::aheadMs;
+}
+
+void TMainForm::followWake() {
+    // The warning counts down to the moment the wake was for: it stays until
+    // the action has run or the warning is cancelled.
+    const bool warning = endeForm_ && endeForm_->counting();
+    const std::optional<std::int64_t> wanted = warning ? wakeAlarm_.asked() : wantedWake();
+    // Most ticks have nothing to wake for and nothing to drop: no clock to read.
+    if (!wanted && !wakeAlarm_.asked()) return;
+    wakeAlarm_.follow(wanted, epochMilliseconds(services_.clock.now()));
+}
+
+void TMainForm::tellWakeRefused() {
+    wakeNotice.text = "Der Computer wird f\xC3\xBCr diesen Zeitpunkt nicht aus dem Standby geweckt.";
+    wakeNotice.shown = true;
+    ++wakeNotice.revision;
 }
 
 void TMainForm::planNotices() {

@@ -28,6 +28,7 @@ void TMainForm::startClick() {
     tmSekunden.setEnabled(false);
     tmCountdown.setEnabled(false);
     if (endeForm_) endeForm_->stopWarning();
+    followWake();
 }
 
 }  // namespace nachtwerk

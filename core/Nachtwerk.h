@@ -25,9 +25,12 @@ public:
     void start();
 
     // Runs one event through the error dispatcher; once the program is ending,
-    // events that were already on their way are dropped.
-    void dispatch(const std::function<void()>& event) const {
-        if (!MainForm.closeRequested) dispatcher.dispatch(event);
+    // events that were already on their way are dropped. Whatever the event
+    // changed (an edited day or minute, another action), the wake follows.
+    void dispatch(const std::function<void()>& event) {
+        if (MainForm.closeRequested) return;
+        dispatcher.dispatch(event);
+        dispatcher.dispatch([this] { MainForm.followWake(); });
     }
 
     const Services services;

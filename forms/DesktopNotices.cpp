@@ -26,6 +26,7 @@ DesktopNotices::DesktopNotices(Nachtwerk& program, std::function<void()> afterEv
                                QObject* parent)
     : QObject(parent), program_(program), events_(program, std::move(afterEvent)), notifications_(bus) {
     sentRevision_ = program_.MainForm.notice.revision;
+    sentWakeRevision_ = program_.MainForm.wakeNotice.revision;
     connect(&notifications_, &NotificationsProxy::ActionInvoked, this, &DesktopNotices::onActionInvoked);
     connect(&notifications_, &NotificationsProxy::NotificationClosed, this, [this](uint id, uint) {
         if (id == shownId_) shownId_ = 0;
@@ -33,6 +34,11 @@ DesktopNotices::DesktopNotices(Nachtwerk& program, std::function<void()> afterEv
 }
 
 void DesktopNotices::sync() {
+    const Notice& wakeNotice = program_.MainForm.wakeNotice;
+    if (wakeNotice.shown && wakeNotice.revision != sentWakeRevision_) {
+        sentWakeRevision_ = wakeNotice.revision;
+        sendWakeNotice();
+    }
     const Notice& notice = program_.MainForm.notice;
     if (notice.shown && notice.revision != sentRevision_) {
         sentRevision_ = notice.revision;
@@ -70,6 +76,18 @@ void DesktopNotices::send() {
         }
         shownId_ = reply.value();
     });
+}
+
+void DesktopNotices::sendWakeNotice() {
+    const QVariantMap hints{{QStringLiteral("desktop-entry"), QStringLiteral("nachtwerk")}};
+    notifications_.asyncCall(QStringLiteral("Notify"),
+                             QStringLiteral("Nachtwerk"),  // app_name
+                             0u,                           // replaces_id: a notice of its own
+                             QStringLiteral("nachtwerk"),  // app_icon
+                             QStringLiteral("Nachtwerk"),  // summary
+                             QString::fromStdString(program_.MainForm.wakeNotice.text),  // body
+                             QStringList(), hints,
+                             -1);  // expire_timeout: the service's own
 }
 
 void DesktopNotices::close(uint id) {

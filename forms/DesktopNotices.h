@@ -26,7 +26,8 @@ Q_SIGNALS:
 };
 
 // Shows the core's notice before a power action on the desktop, with the
-// buttons "Stop" and "5 Minuten später", and withdraws it when the core does.
+// buttons "Stop" and "5 Minuten später", and withdraws it when the core does;
+// and the notice that a schedule cannot wake the computer, without buttons.
 // Every call is asynchronous: with no notification service nothing is shown
 // and nothing waits.
 class DesktopNotices : public QObject {
@@ -39,6 +40,7 @@ public:
 
 private:
     void send();
+    void sendWakeNotice();
     void close(uint id);
     void onActionInvoked(uint id, const QString& actionKey);
 
@@ -46,6 +48,7 @@ private:
     CoreEvents events_;
     NotificationsProxy notifications_;
     std::uint64_t sentRevision_ = 0;
+    std::uint64_t sentWakeRevision_ = 0;
     // The id the service gave the notice on screen; 0 while none is, or before it answers.
     uint shownId_ = 0;
     // The revision whose notice the service has not answered for yet.

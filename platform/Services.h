@@ -9,6 +9,7 @@
 #include "ProgramLocation.h"
 #include "Screen.h"
 #include "TimerService.h"
+#include "WakeService.h"
 
 namespace nachtwerk {
 
@@ -23,6 +24,7 @@ struct Services {
     PowerService& power;
     AlarmPlayer& alarm;
     Opener& opener;
+    WakeService& wake;
 };
 
 }  // namespace nachtwerk

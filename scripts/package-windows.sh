@@ -2,7 +2,8 @@
 # Builds the Windows program for 64 and 32 bit (Release, stripped) and makes
 #   dist/Nachtwerk-3.0-win64.zip, dist/Nachtwerk-3.0-win32.zip   portable: the
 #       program and notify.wav in a folder Nachtwerk, settings beside them;
-#   dist/Nachtwerk-3.0-setup-win64.exe   an NSIS installer, per user into
+#   dist/Nachtwerk-3.0-setup-win64.exe, dist/Nachtwerk-3.0-setup-win32.exe   NSIS
+#       installers of the 64- and the 32-bit program, per user into
 #       %LOCALAPPDATA%\Programs\Nachtwerk, with a Start-menu entry and an uninstaller.
 # Needs mingw-w64, nsis and zip (scripts/debian-packages-windows.txt).
 set -euo pipefail
@@ -44,6 +45,11 @@ stage x86_64 "$root/build-windows-x64-release" "$work/win64"
 stage i686 "$root/build-windows-i686-release" "$work/win32"
 portable_zip "$work/win64" "$dist/Nachtwerk-$version-win64.zip"
 portable_zip "$work/win32" "$dist/Nachtwerk-$version-win32.zip"
-(cd "$root/resources/win32" && makensis -V2 -DSOURCE="$work/win64/Nachtwerk" \
-    -DOUTFILE="$dist/Nachtwerk-$version-setup-win64.exe" Nachtwerk.nsi)
+installer() {
+    local arch=$1 stage=$2 archive=$3
+    (cd "$root/resources/win32" && makensis -V2 -INPUTCHARSET UTF8 -DARCH="$arch" -DSOURCE="$stage/Nachtwerk" \
+        -DOUTFILE="$archive" Nachtwerk.nsi)
+}
+installer amd64 "$work/win64" "$dist/Nachtwerk-$version-setup-win64.exe"
+installer x86 "$work/win32" "$dist/Nachtwerk-$version-setup-win32.exe"
 ls -l "$dist"/Nachtwerk-$version-*

@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
 # Cross-builds the core and the Win32 services for 64-bit (x64) and 32-bit
-# (i686) Windows with mingw-w64 and runs their tests under wine. The 32-bit
-# tests need wine32 (i386); where it is missing they are built, not run, and
-# the run says so. Installs what is missing of scripts/debian-packages-windows.txt.
+# (i686) Windows with mingw-w64 and runs their tests under wine: the 64-bit
+# ones under the machine's wine64, the 32-bit ones under the 32-bit wine of an
+# i386 chroot (scripts/wine32.sh), made on the first run and kept in
+# build-wine32/. Installs what is missing of scripts/debian-packages-windows.txt.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 jobs=$(nproc)
@@ -30,13 +31,24 @@ export TZ=Europe/Berlin
 
 # wineserver and the services it starts would inherit ctest's pipes and hold
 # finished tests open: the prefix is started before and ended after the tests.
-if [ ! -f "$WINEPREFIX/system.reg" ]; then
-    wineboot -i > /dev/null 2>&1
-    wineserver -w   # the server that made the prefix ends, so that the next one stays
-fi
-wineserver -p 2> /dev/null || true   # already running for this prefix: fine
-wine64 cmd /c exit > /dev/null 2>&1
-trap 'wineserver -k || true' EXIT
+# $1: the loader (wine64, wine); $2: how wine's programs are started ("" for
+# the machine's own, or the 32-bit wine's wrapper).
+start_prefix() {
+    local loader=$1 wrapper=$2
+    if [ ! -f "$WINEPREFIX/system.reg" ]; then
+        $wrapper wineboot -i > /dev/null 2>&1
+        $wrapper wineserver -w   # the server that made the prefix ends, so that the next one stays
+    fi
+    $wrapper wineserver -p 2> /dev/null || true   # already running for this prefix: fine
+    $wrapper $loader cmd /c exit > /dev/null 2>&1
+}
+end_prefixes() {
+    WINEPREFIX="$root/build-windows-wine" wineserver -k 2> /dev/null || true
+    [ -f "$root/build-wine32/root/.nachtwerk-ready" ] &&
+        WINEPREFIX="$root/build-windows-wine32" "$root/scripts/wine32.sh" run wineserver -k 2> /dev/null || true
+}
+trap end_prefixes EXIT
+start_prefix wine64 ""
 
 build() {
     local preset=$1
@@ -48,7 +60,7 @@ build() {
 # silence: only a test program's own output shows that it ran.
 lists_its_tests() {
     local emulator=$1 program=$2 output
-    output=$("$emulator" "$program" --gtest_list_tests 2> /dev/null || true)
+    output=$($emulator "$program" --gtest_list_tests 2> /dev/null || true)
     grep -qE '^[A-Za-z_][A-Za-z0-9_/]*\.' <<< "$output"
 }
 
@@ -69,10 +81,7 @@ build windows-x64
 run_tests windows-x64 wine64
 
 build windows-i686
-any_i686=$(find "$root/build-windows-i686/tests" -name '*.exe' | head -n 1)
-if lists_its_tests wine "$any_i686"; then
-    run_tests windows-i686 wine
-else
-    echo "SKIPPED: the 32-bit (i686) Windows tests were built but not run: wine32 (i386) is not installed," \
-         "and without it a 32-bit program does not run under wine."
-fi
+"$root/scripts/wine32.sh" prepare
+export WINEPREFIX="$root/build-windows-wine32" WINEARCH=win32
+start_prefix wine "$root/scripts/wine32.sh run"
+run_tests windows-i686 "$root/scripts/wine32.sh run wine"

@@ -20,6 +20,7 @@
 #include "Win32ProgramLocation.h"
 #include "Win32Screen.h"
 #include "Win32TimerService.h"
+#include "Win32WakeService.h"
 
 int WINAPI wWinMain(HINSTANCE, HINSTANCE, PWSTR, int) {
     // The command line is not read.
@@ -43,8 +44,9 @@ int WINAPI wWinMain(HINSTANCE, HINSTANCE, PWSTR, int) {
     nachtwerk::Win32PowerService power;
     nachtwerk::Win32AlarmPlayer alarm;
     nachtwerk::Win32Opener opener;
+    nachtwerk::Win32WakeService wake;
     const nachtwerk::Services services{clock, timers, messageBoxes, fileDialog, screen,
-                                       programLocation, power, alarm, opener};
+                                       programLocation, power, alarm, opener, wake};
 
     // A message box of the first load runs its own loop, where the clock
     // already ticks: until the windows exist, ticks go through a dispatcher

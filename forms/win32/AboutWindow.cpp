@@ -1,5 +1,7 @@
 #include "AboutWindow.h"
 
+#include <commctrl.h>
+
 #include <vector>
 
 #include "ControlProjection.h"
@@ -42,6 +44,20 @@ std::string memoText(HWND memo) {
     return withoutCarriageReturns(utf8FromWide(text.data()));
 }
 
+// A multi-line edit wants every key, Tab too, and would insert it: here Tab
+// and Shift+Tab move the focus on to OK, as in every dialog.
+LRESULT CALLBACK tabLeavesTheMemo(HWND memo, UINT message, WPARAM wParam, LPARAM lParam, UINT_PTR, DWORD_PTR) {
+    LRESULT code = DefSubclassProc(memo, message, wParam, lParam);
+    if (message == WM_GETDLGCODE) {
+        const auto* key = reinterpret_cast<const MSG*>(lParam);
+        if (wParam == VK_TAB || (key != nullptr && key->wParam == VK_TAB &&
+                                 (key->message == WM_KEYDOWN || key->message == WM_CHAR))) {
+            code &= ~(DLGC_WANTALLKEYS | DLGC_WANTTAB);
+        }
+    }
+    return code;
+}
+
 }  // namespace
 
 AboutWindow::AboutWindow(Nachtwerk& program, CoreEvents& events) : form_(program.AboutBox), events_(events) {
@@ -53,6 +69,7 @@ AboutWindow::AboutWindow(Nachtwerk& program, CoreEvents& events) : form_(program
     Memo1_ = createControl(panel, L"EDIT", L"",
                            WS_VISIBLE | WS_TABSTOP | WS_VSCROLL | ES_MULTILINE | ES_AUTOVSCROLL | ES_WANTRETURN, 0,
                            WS_EX_CLIENTEDGE);
+    SetWindowSubclass(Memo1_, &tabLeavesTheMemo, 1, 0);
     ProgramIcon_ = createControl(panel, L"STATIC", L"", WS_VISIBLE | SS_ICON | SS_REALSIZECONTROL);
     credit_ = createControl(panel, L"STATIC", L"Das Nachtwerk-Team", WS_VISIBLE | SS_CENTER | SS_NOPREFIX);
     Label1_ = createControl(panel, L"STATIC", wideFromUtf8(homePageAddress).c_str(),

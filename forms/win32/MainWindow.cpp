@@ -4,6 +4,7 @@
 
 #include <algorithm>
 
+#include "DatePickerColour.h"
 #include "Dpi.h"
 #include "ResourceIds.h"
 
@@ -17,6 +18,7 @@ constexpr int clientWidth = 172;
 constexpr int clientHeight = 193;
 constexpr COLORREF blue = RGB(0, 0, 255);
 constexpr COLORREF navy = RGB(0, 0, 128);
+constexpr COLORREF red = RGB(255, 0, 0);
 
 // Fonts of the layout, by index.
 enum Font { Normal, Small, Colon, Minutes, Heading };
@@ -42,6 +44,11 @@ struct ButtonPicture {
 
 UINT MainWindow::activationMessage() {
     static const UINT message = RegisterWindowMessageW(L"Nachtwerk.Activate");
+    return message;
+}
+
+UINT MainWindow::quitMessage() {
+    static const UINT message = RegisterWindowMessageW(L"Nachtwerk.Quit");
     return message;
 }
 
@@ -125,6 +132,7 @@ void MainWindow::createControls() {
                              {3, 16, 78, 21});
     // The German short date whatever the system's settings, as the clock shows it.
     SendMessageW(dtKalender_, DTM_SETFORMATW, 0, reinterpret_cast<LPARAM>(L"dd.MM.yyyy"));
+    showDateTextIn(dtKalender_, red);
     const auto runner = [this](const std::function<void()>& event) { run(event); };
     spStunde_ = std::make_unique<SpinEditControl>(grZeit_->hwnd(), form.spStunde, runner);
     spinPlaces_.push_back({spStunde_.get(), {85, 16, 36, 22}, Small});
@@ -403,6 +411,10 @@ LRESULT MainWindow::onMessage(UINT message, WPARAM wParam, LPARAM lParam) {
             if (message == activationMessage()) {
                 // A second start hands over to this one.
                 run([this] { carryOut(form_, CommandRequest::showing(CommandSource::HandedOver)); });
+                return TRUE;
+            }
+            if (message == quitMessage()) {
+                run([this] { form_.startClick(); });
                 return TRUE;
             }
             return defaultProcedure(message, wParam, lParam);

@@ -27,6 +27,8 @@ public:
     // How a second start finds the running program and asks it to show this window.
     static constexpr const wchar_t* windowClass = L"NachtwerkMainForm";
     static UINT activationMessage();
+    // How the uninstaller asks the running program to end, as "Beenden" ends it.
+    static UINT quitMessage();
 
     MainWindow(Nachtwerk& program, CoreEvents& events);
     ~MainWindow() override;

@@ -26,6 +26,8 @@ TrayIconView::TrayIconView(Nachtwerk& program, CoreEvents& events)
     const TrayIcon& state = program_.MainForm.abfTrayIcon;
     sentHintRevision_ = state.hintRevision();
     sentImageRevision_ = state.imageRevision();
+    sentNoticeRevision_ = program_.MainForm.notice.revision;
+    sentWakeNoticeRevision_ = program_.MainForm.wakeNotice.revision;
     // The icon stays in the notification area until the program ends.
     add();
 }
@@ -38,6 +40,41 @@ void TrayIconView::loadPictures() {
     pictures_.clear();
     for (int index = 0; index < pictureCount; ++index) {
         pictures_.push_back(loadIcon(NACHTWERK_ICON_TRAY_FIRST + index, size));
+    }
+    // The balloon shows the program's icon at the large size.
+    balloonIcon_ = loadIcon(NACHTWERK_ICON_PROGRAM, 2 * size);
+}
+
+void TrayIconView::sendBalloon(const std::string& text) {
+    NOTIFYICONDATAW data{};
+    data.cbSize = sizeof data;
+    data.hWnd = hwnd();
+    data.uID = iconId;
+    data.uFlags = NIF_INFO;
+    lstrcpynW(data.szInfo, wideFromUtf8(text).c_str(), ARRAYSIZE(data.szInfo));
+    if (!text.empty()) {
+        lstrcpynW(data.szInfoTitle, L"Nachtwerk", ARRAYSIZE(data.szInfoTitle));
+        data.dwInfoFlags = NIIF_USER | NIIF_LARGE_ICON;
+        data.hBalloonIcon = balloonIcon_.get();
+    }
+    balloonShown_ = Shell_NotifyIconW(NIM_MODIFY, &data) != FALSE && !text.empty();
+}
+
+void TrayIconView::syncNotice() {
+    const Notice& wakeNotice = program_.MainForm.wakeNotice;
+    if (wakeNotice.shown && wakeNotice.revision != sentWakeNoticeRevision_) {
+        sentWakeNoticeRevision_ = wakeNotice.revision;
+        sendBalloon(wakeNotice.text);
+        // Told once and left to leave by itself: no Stop or firing withdraws it.
+        balloonShown_ = false;
+    }
+    const Notice& notice = program_.MainForm.notice;
+    if (notice.shown && notice.revision != sentNoticeRevision_) {
+        sentNoticeRevision_ = notice.revision;
+        sendBalloon(notice.text);
+    } else if (!notice.shown && balloonShown_) {
+        // Stopped, fired or postponed: the notice leaves the screen.
+        sendBalloon("");
     }
 }
 
@@ -81,15 +118,18 @@ void TrayIconView::sync() {
             const TrayIcon& state = program_.MainForm.abfTrayIcon;
             sentHintRevision_ = state.hintRevision();
             sentImageRevision_ = state.imageRevision();
+            syncNotice();
         }
         return;
     }
     const TrayIcon& state = program_.MainForm.abfTrayIcon;
-    if (state.hintRevision() == sentHintRevision_ && state.imageRevision() == sentImageRevision_) return;
-    sentHintRevision_ = state.hintRevision();
-    sentImageRevision_ = state.imageRevision();
-    // A refused change is not retried: the next change or re-adding sends it again.
-    send(NIM_MODIFY);
+    if (state.hintRevision() != sentHintRevision_ || state.imageRevision() != sentImageRevision_) {
+        sentHintRevision_ = state.hintRevision();
+        sentImageRevision_ = state.imageRevision();
+        // A refused change is not retried: the next change or re-adding sends it again.
+        send(NIM_MODIFY);
+    }
+    syncNotice();
 }
 
 void TrayIconView::run(const CommandRequest& command) {
@@ -152,6 +192,15 @@ LRESULT TrayIconView::onMessage(UINT message, WPARAM wParam, LPARAM lParam) {
                 break;
             case WM_RBUTTONUP:
                 openMenu();
+                break;
+            case NIN_BALLOONUSERCLICK:
+                // A click on the notice shows the main window, where Stop is.
+                balloonShown_ = false;
+                run(&TMainForm::ffnen1Click);
+                break;
+            case NIN_BALLOONTIMEOUT:
+            case NIN_BALLOONHIDE:
+                balloonShown_ = false;
                 break;
             default:
                 break;

@@ -3,6 +3,7 @@
 #include <windows.h>
 
 #include <cstdint>
+#include <string>
 #include <vector>
 
 #include "CoreEvents.h"
@@ -13,15 +14,16 @@
 namespace nachtwerk {
 
 // The notification-area icon of the main window (Shell_NotifyIcon): shows the
-// core's tray tooltip and picture and passes clicks and the menu's items to
-// the core. Its messages come to a hidden window of its own, which also hears
+// core's tray tooltip and picture and its notices before a power action as
+// the icon's balloon (and the one that the computer cannot be woken), and passes clicks (the balloon's too) and the menu's
+// items to the core. Its messages come to a hidden window of its own, which also hears
 // the shell's "TaskbarCreated" when the task bar comes back.
 class TrayIconView : public WindowBase {
 public:
     TrayIconView(Nachtwerk& program, CoreEvents& events);
     ~TrayIconView() override;
 
-    // Sends the tooltip and the picture to the shell when the core changed them.
+    // Sends the tooltip, the picture and the notice to the shell when the core changed them.
     void sync();
     // Takes the icon out of the notification area (the program ends).
     void remove();
@@ -36,6 +38,9 @@ private:
     void add();
     void deleteIcon();
     void send(DWORD operation);
+    // Shows the notice's text in the icon's balloon; an empty text withdraws it.
+    void sendBalloon(const std::string& text);
+    void syncNotice();
     void openMenu();
     void run(void (TMainForm::*handler)());
     // A command through the program's one entry.
@@ -50,6 +55,10 @@ private:
     bool leftPressed_ = false;
     std::uint64_t sentHintRevision_ = 0;
     std::uint64_t sentImageRevision_ = 0;
+    std::uint64_t sentNoticeRevision_ = 0;
+    std::uint64_t sentWakeNoticeRevision_ = 0;
+    bool balloonShown_ = false;
+    OwnedIcon balloonIcon_;
 };
 
 }  // namespace nachtwerk

@@ -3,6 +3,7 @@
 #include "FixedEnvironment.h"
 #include "RecordingActions.h"
 #include "RecordingMessageBoxes.h"
+#include "RecordingWake.h"
 #include "ScriptedFileDialog.h"
 #include "Services.h"
 #include "VirtualTime.h"
@@ -19,9 +20,10 @@ struct FakeServices {
     FixedScreen screen;
     FixedProgramLocation programLocation;
     RecordingActions actions;
+    RecordingWake wake;
 
     Services services() {
-        return Services{time, time, messageBoxes, fileDialog, screen, programLocation, actions, actions, actions};
+        return Services{time, time, messageBoxes, fileDialog, screen, programLocation, actions, actions, actions, wake};
     }
 };
 

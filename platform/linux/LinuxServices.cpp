@@ -5,7 +5,8 @@
 namespace nachtwerk {
 
 LinuxServices::LinuxServices(const ProgramLocation& location)
-    : alarm(AlarmSoundLookup(folderOf(location.executablePath()), AlarmSoundLookup::installedDataFolder())) {}
+    : alarm(AlarmSoundLookup(folderOf(location.executablePath()), AlarmSoundLookup::installedDataFolder())),
+      wake(HelperWakeService::findHelper(folderOf(location.executablePath()))) {}
 
 std::string LinuxServices::folderOf(const std::string& executablePath) {
     return std::filesystem::path(executablePath).parent_path().string();

@@ -12,6 +12,10 @@ namespace {
 // as the older systems define it.
 const DWORD processAllAccess = 0x1F0FFF;
 
+// The reason the system records for the shutdown: planned, of no listed cause.
+// Reason 0 would be logged as an unplanned shutdown of undefined cause.
+const DWORD plannedShutdown = SHTDN_REASON_FLAG_PLANNED | SHTDN_REASON_MAJOR_OTHER | SHTDN_REASON_MINOR_OTHER;
+
 }  // namespace
 
 Win32PowerCalls systemPowerCalls() {
@@ -109,7 +113,7 @@ void Win32PowerService::request(PowerAction action, std::function<void(const Pow
     BOOL accepted = FALSE;
     switch (action) {
     case PowerAction::PowerOff:
-        accepted = calls_.exitWindowsEx(EWX_POWEROFF | EWX_FORCE, 0);
+        accepted = calls_.exitWindowsEx(EWX_POWEROFF | EWX_FORCE, plannedShutdown);
         break;
     case PowerAction::Suspend:
         accepted = calls_.setSystemPowerState(TRUE, TRUE);

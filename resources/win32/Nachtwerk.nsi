@@ -1,9 +1,13 @@
 ; The installer of the Windows program: a per-user install into
 ; %LOCALAPPDATA%\Programs\Nachtwerk, where the settings file beside the
 ; program stays writable, with a Start-menu entry and an uninstaller.
-; makensis -DSOURCE=<folder with Nachtwerk.exe and notify.wav> -DOUTFILE=<setup.exe> Nachtwerk.nsi
+; A running Nachtwerk is asked to end first; where it does not, the user is
+; told and nothing is removed or replaced.
+; makensis -INPUTCHARSET UTF8 -DARCH=<amd64|x86> -DSOURCE=<folder with Nachtwerk.exe and notify.wav>
+;          -DOUTFILE=<setup.exe> Nachtwerk.nsi
+; ARCH is the program's: the 64-bit program gets a 64-bit installer, the 32-bit one a 32-bit installer.
 Unicode true
-Target amd64-unicode
+Target ${ARCH}-unicode
 SetCompressor /SOLID lzma
 RequestExecutionLevel user
 
@@ -25,6 +29,50 @@ VIAddVersionKey /LANG=1031 "LegalCopyright" "Das Nachtwerk-Team"
 
 LoadLanguageFile "${NSISDIR}\Contrib\Language files\German.nlf"
 
+; Asks a running Nachtwerk to end, as its "Beenden" would, and waits for its
+; window to go; a program that does not end is told to the user, and the
+; set-up ends with status 2 before anything is changed.
+!macro QUIT_RUNNING_PROGRAM un
+Function ${un}QuitRunningProgram
+  FindWindow $0 "NachtwerkMainForm"
+  StrCmp $0 0 ended
+  System::Call 'user32::RegisterWindowMessageW(w "Nachtwerk.Quit") i .r1'
+  SendMessage $0 $1 0 0 $2 /TIMEOUT=5000
+  StrCpy $3 0
+  waiting:
+    FindWindow $0 "NachtwerkMainForm"
+    StrCmp $0 0 ended
+    Sleep 100
+    IntOp $3 $3 + 1
+    IntCmp $3 100 0 waiting
+  MessageBox MB_ICONSTOP|MB_OK "Nachtwerk läuft und lässt sich nicht beenden. Bitte beenden Sie Nachtwerk und versuchen Sie es erneut." /SD IDOK
+  SetErrorLevel 2
+  Quit
+  ended:
+FunctionEnd
+!macroend
+!insertmacro QUIT_RUNNING_PROGRAM ""
+!insertmacro QUIT_RUNNING_PROGRAM "un."
+
+; Deletes a file, giving an ending program a few seconds to let it go; one
+; that stays is told and ends the set-up with status 2.
+Function un.DeleteProgramFile
+  Exch $0
+  StrCpy $1 0
+  retry:
+    ClearErrors
+    Delete "$0"
+    IfErrors 0 deleted
+    Sleep 100
+    IntOp $1 $1 + 1
+    IntCmp $1 100 0 retry
+  MessageBox MB_ICONSTOP|MB_OK "$0 kann nicht entfernt werden. Bitte beenden Sie Nachtwerk und versuchen Sie es erneut." /SD IDOK
+  SetErrorLevel 2
+  Quit
+  deleted:
+  Pop $0
+FunctionEnd
+
 Page directory
 Page instfiles
 UninstPage uninstConfirm
@@ -32,6 +80,7 @@ UninstPage instfiles
 
 Section "Nachtwerk"
   SetShellVarContext current
+  Call QuitRunningProgram
   SetOutPath "$INSTDIR"
   File "${SOURCE}\Nachtwerk.exe"
   File "${SOURCE}\notify.wav"
@@ -50,8 +99,11 @@ SectionEnd
 
 Section "Uninstall"
   SetShellVarContext current
+  Call un.QuitRunningProgram
+  ; The program first: while it cannot go, everything else stays as it was.
+  Push "$INSTDIR\Nachtwerk.exe"
+  Call un.DeleteProgramFile
   Delete "$SMPROGRAMS\Nachtwerk.lnk"
-  Delete "$INSTDIR\Nachtwerk.exe"
   Delete "$INSTDIR\notify.wav"
   Delete "$INSTDIR\Uninstall.exe"
   ; The user's settings file stays; the folder goes when nothing else is in it.

@@ -1,16 +1,19 @@
 // Writes the Windows program's pictures as .ico files: the 15 tray pictures
-// drawn by the Linux program's own code, the program icon, the logo and the
-// button pictures, each at the sizes Windows asks for at 96 to 192 DPI.
+// and the button pictures drawn by the Linux program's own code, the program
+// icon and the logo, each at the sizes Windows asks for at 96 to 192 DPI.
+// Every picture is a PNG entry (read by Windows Vista and later): a quarter
+// of the size of the plain bitmaps in the program.
 // Built and run by make-icons.sh; the output is committed beside it.
 #include <QApplication>
+#include <QBuffer>
 #include <QFile>
 #include <QIcon>
 #include <QImage>
-#include <QStyle>
 #include <QtEndian>
 #include <cstdio>
 #include <vector>
 
+#include "Pictures.h"
 #include "TrayPictures.h"
 
 namespace {
@@ -25,36 +28,12 @@ void append32(QByteArray& out, quint32 value) {
     out.append(reinterpret_cast<const char*>(&little), 4);
 }
 
-// One icon image: a 32-bit BGRA bitmap, bottom-up, then its transparency mask.
-QByteArray bitmapEntry(const QImage& source) {
-    const QImage image = source.convertToFormat(QImage::Format_ARGB32);
-    const int size = image.width();
-    const int maskStride = ((size + 31) / 32) * 4;
+// One icon image as PNG, compressed at the highest level.
+QByteArray pngEntry(const QImage& image) {
     QByteArray out;
-    append32(out, 40);
-    append32(out, static_cast<quint32>(size));
-    append32(out, static_cast<quint32>(2 * size));
-    append16(out, 1);
-    append16(out, 32);
-    append32(out, 0);
-    append32(out, static_cast<quint32>(size * size * 4 + maskStride * size));
-    for (int i = 0; i < 4; ++i) append32(out, 0);
-    for (int y = size - 1; y >= 0; --y) {
-        for (int x = 0; x < size; ++x) {
-            const QRgb pixel = image.pixel(x, y);
-            out.append(static_cast<char>(qBlue(pixel)));
-            out.append(static_cast<char>(qGreen(pixel)));
-            out.append(static_cast<char>(qRed(pixel)));
-            out.append(static_cast<char>(qAlpha(pixel)));
-        }
-    }
-    for (int y = size - 1; y >= 0; --y) {
-        QByteArray row(maskStride, '\0');
-        for (int x = 0; x < size; ++x) {
-            if (qAlpha(image.pixel(x, y)) == 0) row[x / 8] = static_cast<char>(row[x / 8] | (0x80 >> (x % 8)));
-        }
-        out.append(row);
-    }
+    QBuffer buffer(&out);
+    buffer.open(QIODevice::WriteOnly);
+    image.convertToFormat(QImage::Format_ARGB32).save(&buffer, "PNG", 0);
     return out;
 }
 
@@ -66,7 +45,7 @@ bool writeIcon(const QString& path, const std::vector<QImage>& images) {
     append16(header, static_cast<quint16>(images.size()));
     quint32 offset = 6 + 16 * static_cast<quint32>(images.size());
     for (const QImage& image : images) {
-        const QByteArray entry = bitmapEntry(image);
+        const QByteArray entry = pngEntry(image);
         const int size = image.width();
         header.append(static_cast<char>(size >= 256 ? 0 : size));
         header.append(static_cast<char>(size >= 256 ? 0 : size));
@@ -106,10 +85,10 @@ int main(int argc, char* argv[]) {
     const QString out = QString::fromLocal8Bit(argv[2]) + QLatin1Char('/');
     bool written = true;
 
-    // Small icon sizes at 100 % to 400 %, as the notification area asks.
+    // Small icon sizes at 100 % to 300 %, as the notification area asks.
     for (int index = 0; index < TrayPictures::count; ++index) {
         std::vector<QImage> images;
-        for (int size : {16, 20, 24, 32, 40, 48, 64}) images.push_back(TrayPictures::draw(index, size).toImage());
+        for (int size : {16, 20, 24, 32, 40, 48}) images.push_back(TrayPictures::draw(index, size).toImage());
         written &= writeIcon(out + QStringLiteral("tray-%1.ico").arg(index, 2, 10, QLatin1Char('0')), images);
     }
 
@@ -121,15 +100,11 @@ int main(int argc, char* argv[]) {
     const QImage logo(resources + QStringLiteral("/logo.png"));
     written &= writeIcon(out + QStringLiteral("logo.ico"), {square(logo, 100), square(logo, 200)});
 
-    QIcon noEntry;
-    noEntry.addFile(resources + QStringLiteral("/icons/no-entry-16.png"));
-    noEntry.addFile(resources + QStringLiteral("/icons/no-entry-32.png"));
-    const QStyle* style = application.style();
     const std::initializer_list<int> buttonSizes{16, 20, 24, 32};
-    written &= writeIcon(out + QStringLiteral("ok.ico"), fromIcon(style->standardIcon(QStyle::SP_DialogApplyButton), buttonSizes));
-    written &= writeIcon(out + QStringLiteral("cancel.ico"), fromIcon(style->standardIcon(QStyle::SP_DialogCancelButton), buttonSizes));
-    written &= writeIcon(out + QStringLiteral("info.ico"), fromIcon(style->standardIcon(QStyle::SP_MessageBoxInformation), buttonSizes));
-    written &= writeIcon(out + QStringLiteral("open-folder.ico"), fromIcon(style->standardIcon(QStyle::SP_DirOpenIcon), buttonSizes));
-    written &= writeIcon(out + QStringLiteral("no-entry.ico"), fromIcon(noEntry, buttonSizes));
+    written &= writeIcon(out + QStringLiteral("ok.ico"), fromIcon(nachtwerk::okIcon(), buttonSizes));
+    written &= writeIcon(out + QStringLiteral("cancel.ico"), fromIcon(nachtwerk::cancelIcon(), buttonSizes));
+    written &= writeIcon(out + QStringLiteral("info.ico"), fromIcon(nachtwerk::infoIcon(), buttonSizes));
+    written &= writeIcon(out + QStringLiteral("open-folder.ico"), fromIcon(nachtwerk::openFolderIcon(), buttonSizes));
+    written &= writeIcon(out + QStringLiteral("no-entry.ico"), fromIcon(nachtwerk::noEntryIcon(), buttonSizes));
     return written ? 0 : 1;
 }

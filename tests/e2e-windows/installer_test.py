@@ -1,8 +1,9 @@
 #!/usr/bin/python3
-"""The NSIS installer under wine64: a silent per-user install, the installed
-program with its settings beside it, a silent uninstall.
+"""The NSIS installer under wine (wine64 for the 64-bit one, the 32-bit wine for
+the 32-bit one): a silent per-user install, the installed program with its
+settings beside it, a silent uninstall, also while the program runs.
 
-Usage: installer_test.py Nachtwerk-3.0-setup-win64.exe [unittest arguments]
+Usage: installer_test.py Nachtwerk-3.0-setup-win64.exe|Nachtwerk-3.0-setup-win32.exe [unittest arguments]
 Exits with 77 (skipped) when the installer has not been made (scripts/package-windows.sh).
 """
 import glob
@@ -27,13 +28,24 @@ def only(paths, what):
 
 
 class InstallerTest(unittest.TestCase):
+    def install(self, session):
+        """Installs silently; returns the install folder."""
+        status, _ = session.run_wine("setup", [INSTALLER, "/S"], 180)
+        self.assertEqual(status, 0)
+        users = os.path.join(session.prefix, "drive_c", "users", "*", "AppData")
+        folder = only(glob.glob(os.path.join(users, "Local", "Programs", "Nachtwerk")), "install folder")
+        self.assertEqual(sorted(os.listdir(folder)), ["Nachtwerk.exe", "Uninstall.exe", "notify.wav"])
+        return folder
+
+    def start_installed(self, session, folder):
+        program = session.start_program(executable=os.path.join(folder, "Nachtwerk.exe"))
+        session.wait_for_window(MAIN_WINDOW, 120)
+        return program
+
     def test_silent_install_per_user_and_uninstall(self):
-        with WineSession(None, "installer") as session:
-            status, _ = session.run_wine("setup", [INSTALLER, "/S"], 180)
-            self.assertEqual(status, 0)
+        with WineSession(None, "installer", architecture_of=INSTALLER) as session:
+            folder = self.install(session)
             users = os.path.join(session.prefix, "drive_c", "users", "*", "AppData")
-            folder = only(glob.glob(os.path.join(users, "Local", "Programs", "Nachtwerk")), "install folder")
-            self.assertEqual(sorted(os.listdir(folder)), ["Nachtwerk.exe", "Uninstall.exe", "notify.wav"])
             link = only(glob.glob(os.path.join(users, "Roaming", "Microsoft", "Windows", "Start Menu", "Programs",
                                                "Nachtwerk.lnk")), "Start-menu entry")
             status, output = session.run_wine("reg", ["reg", "query", UNINSTALL_KEY, "/v", "DisplayName"], 60)
@@ -67,6 +79,34 @@ class InstallerTest(unittest.TestCase):
             self.assertNotEqual(status, 0, "the uninstall entry is still there")
             # Nothing of the user's is lost: the settings stay.
             self.assertEqual(os.listdir(folder), ["Nachtwerk.ini"])
+
+    def test_uninstall_while_the_program_runs_ends_it_and_leaves_nothing_of_it(self):
+        with WineSession(None, "uninstall-running", architecture_of=INSTALLER) as session:
+            folder = self.install(session)
+            program = self.start_installed(session, folder)
+            status, _ = session.run_wine("uninstall", [os.path.join(folder, "Uninstall.exe"), "/S"], 180)
+            self.assertEqual(status, 0)
+            # Asked to end, the program ends as "Beenden" ends it.
+            self.assertEqual(program.wait(SOON), 0)
+            wait_for(lambda: not os.path.exists(folder), SOON, "the uninstaller to remove the whole folder")
+            self.assertEqual(session.program_processes(), [])
+
+    def test_uninstall_while_the_program_hangs_tells_and_removes_nothing(self):
+        with WineSession(None, "uninstall-hung", architecture_of=INSTALLER) as session:
+            folder = self.install(session)
+            program = self.start_installed(session, folder)
+            os.kill(program.pid, signal.SIGSTOP)
+            try:
+                # "_?=": the uninstaller works in place and ends with its status.
+                windows_folder = "C:" + folder.split("drive_c", 1)[1].replace("/", "\\")
+                status, _ = session.run_wine("uninstall", [os.path.join(folder, "Uninstall.exe"), "/S",
+                                                           "_?=" + windows_folder], 180)
+                self.assertEqual(status, 2, "the uninstaller must report that it could not finish")
+                self.assertEqual(sorted(os.listdir(folder)), ["Nachtwerk.exe", "Uninstall.exe", "notify.wav"])
+                status, _ = session.run_wine("reg", ["reg", "query", UNINSTALL_KEY], 60)
+                self.assertEqual(status, 0, "the uninstall entry must stay while the program does")
+            finally:
+                os.kill(program.pid, signal.SIGCONT)
 
 
 if __name__ == "__main__":

@@ -20,6 +20,9 @@ WARNING_GEOMETRY = ((1024 - 382) // 2, (768 - 240) // 2, 382, 240)
 ABBRECHEN = (147 + 89 // 2, 200 + 25 // 2)
 # The open-folder picture in the main window, whose frame wine draws: its client area begins at 3, 19.
 IMAGE1 = (3 + 2 + 70 + 10, 19 + 69 + 40 + 8)
+DATE_FIELD = (3 + 5 + 2, 19 + 42 + 2, 3 + 5 + 60, 19 + 42 + 19)
+INFO_BUTTON = (3 + 59 + 12, 19 + 157 + 12)
+ABOUT_WINDOW = "Info"
 # wine starts slowly on a loaded machine; the countdown itself takes 60 s.
 UNTIL_STARTED = 120
 UNTIL_WARNING = 120
@@ -56,6 +59,26 @@ def tray_picture(session, tray):
     if green > 20 and red < 5:
         return "idle"
     return None
+
+
+def red_pixels(session, window, left, top, right, bottom):
+    """How many strongly red pixels the window shows in the rectangle."""
+    pixels = session.window_pixels(window)
+    width = session.geometry(window)[2]
+    count = 0
+    for y in range(top, bottom):
+        for x in range(left, right):
+            r, g, b = pixels[(y * width + x) * 3:(y * width + x) * 3 + 3]
+            count += r > 200 and g < 90 and b < 90
+    return count
+
+
+def wait_for_balloon(session, before, timeout):
+    """The tray icon's balloon: a window that wine maps beside its tray window."""
+    def balloons():
+        return [window for window in session.mapped_windows() - before
+                if session.geometry(window)[2] > 100 and session.geometry(window)[3] > 30]
+    return wait_for(balloons, timeout, "the notice as the tray icon's balloon", interval=0.5)[0]
 
 
 def read_settings(session):
@@ -147,6 +170,57 @@ class ProgramTest(unittest.TestCase):
             session.keys("alt+F4")
             self.assertEqual(session.program.wait(SOON), 0)
             wait_for(lambda: not session.program_processes(), SOON, "the program to end")
+
+    def test_the_date_is_red_and_tab_in_the_about_text_moves_on_to_ok(self):
+        with WineSession(PROGRAM, "looks") as session:
+            main_window = self.start(session)
+            # The date field of "Ausschalt-Zeit", in the client area that begins at 3, 19.
+            wait_for(lambda: red_pixels(session, main_window, *DATE_FIELD) > 20, SOON, "the date in red")
+            session.click(main_window, *INFO_BUTTON)
+            about = session.wait_for_window(ABOUT_WINDOW, SOON)
+            session.xdotool("windowactivate", "--sync", about)
+            time.sleep(1)
+            # The text has the focus; Tab moves on to OK, whose Return closes the window.
+            session.keys("Tab", "Return")
+            wait_for(lambda: not session.visible_windows(ABOUT_WINDOW), SOON, "OK to close the about window")
+
+    def test_the_five_minute_notice_is_the_tray_balloon_and_stop_withdraws_it(self):
+        with WineSession(PROGRAM, "notice") as session:
+            write_settings(session, POWER_OFF_SETTINGS.replace("Countdown=1", "Countdown=6"))
+            self.start(session)
+            armed_at = time.monotonic()
+            session.keys("Return")
+            wait_for(lambda: not session.visible_windows(MAIN_WINDOW), SOON, "arming to hide the main window")
+            tray = session.wait_for_window("Wine System Tray", SOON)
+            before = session.mapped_windows()
+            balloon = wait_for_balloon(session, before, UNTIL_WARNING)
+            appeared_at = time.monotonic()
+            shown_after = appeared_at - armed_at
+            self.assertGreater(shown_after, 55, "the 5-minute notice came %.1f s after arming" % shown_after)
+            # "Stop" in the icon's menu, the third of four entries, withdraws it.
+            session.xdotool("mousemove", "--window", tray, 9, 10)
+            menu = session.open_tray_menu()
+            _, _, width, height = session.geometry(menu)
+            session.click(menu, width // 2, height * 5 // 8)
+            wait_for(lambda: balloon not in session.mapped_windows(), SOON, "Stop to withdraw the notice")
+            # wine's balloon leaves by itself after 10 s: it must have gone before that.
+            self.assertLess(time.monotonic() - appeared_at, 9, "the notice stayed after Stop")
+            self.assertIsNone(session.program.poll())
+
+    def test_an_alarm_that_cannot_wake_the_computer_is_armed_and_says_so_in_a_balloon(self):
+        with WineSession(PROGRAM, "wake") as session:
+            # wine sets a waitable timer but cannot resume the computer by it, as some machines cannot.
+            hour = (time.localtime().tm_hour + 3) % 24
+            write_settings(session, "[Modus]\nAusschalt-Modus=Wecker\n[Zeit]\nModus=T\u00e4glich\nStunde=%d\n"
+                                    "Minute=0\nCountdown=1\n[Optionen]\nSound=notify.wav\n" % hour)
+            self.start(session)
+            session.keys("Return")
+            wait_for(lambda: not session.visible_windows(MAIN_WINDOW), SOON, "arming to hide the main window")
+            tray = session.wait_for_window("Wine System Tray", SOON)
+            before = session.mapped_windows()
+            wait_for_balloon(session, before, SOON)
+            self.assertEqual(tray_picture(session, tray), "armed")
+            self.assertIsNone(session.program.poll())
 
     def test_power_off_when_the_grace_period_ends_ends_the_prefix(self):
         with WineSession(PROGRAM, "poweroff") as session:

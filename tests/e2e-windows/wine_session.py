@@ -4,7 +4,9 @@ Each session has its own X server (Xvfb, display chosen by the server
 itself), openbox, and a wine prefix of its own, so that whatever the program
 does to the prefix (ExitWindowsEx ends every process of it) stays there and
 never reaches the host or another test. The program runs from a copy in the
-session's folder, so that its settings file is written there.
+session's folder, so that its settings file is written there. A 64-bit
+program runs under the host's wine64, a 32-bit one under the 32-bit wine of
+scripts/wine32.sh.
 """
 import os
 import shutil
@@ -18,6 +20,30 @@ sys.path.insert(0, os.path.join(HERE, "..", "e2e"))
 from desktop_session import SessionError, read_line, wait_for  # noqa: E402
 
 WINE_FOLDER = "/usr/lib/wine"
+WINE32 = os.path.join(HERE, "..", "..", "scripts", "wine32.sh")
+
+
+def is_32_bit(program):
+    """Whether a Windows program is PE32 (i386) rather than PE32+ (x64), read from its header."""
+    with open(program, "rb") as exe:
+        header = exe.read(4096)
+    pe = int.from_bytes(header[0x3C:0x40], "little")
+    return header[pe + 4:pe + 6] == b"\x4c\x01"  # IMAGE_FILE_MACHINE_I386
+
+
+class Wine:
+    """The wine that runs programs of one architecture: commands for wine, wineboot and wineserver."""
+
+    def __init__(self, thirty_two_bit):
+        self.arch = "win32" if thirty_two_bit else "win64"
+        self.prefix_command = [os.path.realpath(WINE32), "run"] if thirty_two_bit else []
+        self.loader = "wine" if thirty_two_bit else "wine64"
+
+    def wine(self, *args):
+        return self.prefix_command + [self.loader] + list(args)
+
+    def tool(self, name, *args):
+        return self.prefix_command + [name] + list(args)
 
 
 def process_state(pid):
@@ -30,9 +56,11 @@ def process_state(pid):
 
 
 class WineSession:
-    def __init__(self, program, name="wine"):
-        """program: Nachtwerk.exe, copied into the session's folder; None for none."""
+    def __init__(self, program, name="wine", architecture_of=None):
+        """program: Nachtwerk.exe, copied into the session's folder; None for none.
+        architecture_of: the Windows program whose architecture picks the wine (the program by default)."""
         self.program_source = os.path.realpath(program) if program else None
+        self.wine = Wine(is_32_bit(architecture_of or program))
         self.folder = tempfile.mkdtemp(prefix="nachtwerk-wine-%s-" % name)
         self.processes = []  # (name, Popen), ended in reverse order
         self.logs = []
@@ -73,7 +101,7 @@ class WineSession:
         # Only wine's processes carry the prefix: that is how they are found.
         self.env = dict(self.desktop_env, **{
             "WINEPREFIX": self.prefix,
-            "WINEARCH": "win64",
+            "WINEARCH": self.wine.arch,
             "WINEDEBUG": "-all",
             # No Mono or Gecko installer dialogs in a new prefix.
             "WINEDLLOVERRIDES": "mscoree=;mshtml=",
@@ -113,14 +141,14 @@ class WineSession:
         # a while a first boot fails among many wine servers starting at once:
         # the half-made prefix is cleared and made again.
         for attempt in (1, 2):
-            boot = self._spawn("wineboot", ["wineboot", "-i"], self.env)
+            boot = self._spawn("wineboot", self.wine.tool("wineboot", "-i"), self.env)
             try:
                 status = boot.wait(300)
             except subprocess.TimeoutExpired:
                 raise SessionError("wineboot -i took more than 300 s")
             if status == 0:
                 return
-            subprocess.run(["wineserver", "-k"], env=self.env, stdin=subprocess.DEVNULL,
+            subprocess.run(self.wine.tool("wineserver", "-k"), env=self.env, stdin=subprocess.DEVNULL,
                            stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL, timeout=60)
             shutil.rmtree(self.prefix, ignore_errors=True)
         with open(os.path.join(self.folder, "wineboot.log"), "rb") as log:
@@ -138,7 +166,7 @@ class WineSession:
             print("kept %s" % self.folder, file=sys.stderr)
         if hasattr(self, "prefix"):
             # Ends this prefix's server and with it every process of the prefix, only those.
-            subprocess.run(["wineserver", "-k"], env=self.env, stdin=subprocess.DEVNULL,
+            subprocess.run(self.wine.tool("wineserver", "-k"), env=self.env, stdin=subprocess.DEVNULL,
                            stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL, timeout=60)
         for name, process in reversed(self.processes):
             if process.poll() is None:
@@ -156,22 +184,22 @@ class WineSession:
     # --- the program ---
 
     def start_program(self, name="program", executable=None):
-        """Starts Nachtwerk.exe (the copy, or the one given) from its folder under wine64; returns the wine process."""
+        """Starts Nachtwerk.exe (the copy, or the one given) from its folder under wine; returns the wine process."""
         executable = executable or self.executable
-        process = self._spawn(name, ["wine64", executable], self.env, cwd=os.path.dirname(executable))
+        process = self._spawn(name, self.wine.wine(executable), self.env, cwd=os.path.dirname(executable))
         if self.program is None:
             self.program = process
         return process
 
     def start_bystander(self):
         """Starts wine's notepad in the prefix: a process that only the end of the prefix ends."""
-        process = self._spawn("notepad", ["wine64", "notepad"], self.env, cwd=self.folder)
+        process = self._spawn("notepad", self.wine.wine("notepad"), self.env, cwd=self.folder)
         wait_for(lambda: self.visible_windows(".*Notepad"), 120, "wine's notepad to start")
         return process
 
     def run_wine(self, name, args, timeout):
-        """Runs a program under wine64 to its end; returns its exit status and output."""
-        result = subprocess.run(["wine64"] + args, env=self.env, stdin=subprocess.DEVNULL, capture_output=True,
+        """Runs a program under wine to its end; returns its exit status and output."""
+        result = subprocess.run(self.wine.wine(*args), env=self.env, stdin=subprocess.DEVNULL, capture_output=True,
                                 timeout=timeout, cwd=self.folder)
         with open(os.path.join(self.folder, name + ".log"), "ab") as log:
             log.write(result.stdout + result.stderr)

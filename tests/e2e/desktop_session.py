@@ -29,6 +29,7 @@ LOGIND = "org.freedesktop.login1"
 LOGIND_PATH = "/org/freedesktop/login1"
 NOTIFICATIONS = "org.freedesktop.Notifications"
 NOTIFICATIONS_PATH = "/org/freedesktop/Notifications"
+WAKE_HELPER = "nachtwerk-wake"
 POWER_REQUESTS = {"PowerOff", "Reboot", "Suspend", "Hibernate", "HybridSleep", "SuspendThenHibernate", "Halt"}
 
 SYSTEM_BUS_CONFIG = """<!DOCTYPE busconfig PUBLIC "-//freedesktop//DTD D-Bus Bus Configuration 1.0//EN"
@@ -200,6 +201,10 @@ class DesktopSession:
         self.executable = os.path.join(self.app_folder, os.path.basename(self.program_source))
         # A copy, not a link: the settings file goes beside the real path.
         shutil.copy2(self.program_source, self.executable)
+        # The wake helper goes with it: the program finds it beside its executable.
+        helper = os.path.join(os.path.dirname(self.program_source), WAKE_HELPER)
+        if os.path.exists(helper):
+            shutil.copy2(helper, os.path.join(self.app_folder, WAKE_HELPER))
 
     def _start_watcher(self):
         watcher = self._spawn("watcher", [PYTHON, os.path.join(HERE, "status_notifier_watcher.py")],

@@ -97,7 +97,15 @@ for library in libqt6widgets6 libqt6dbus6 libsndfile1 libpulse0; do
   [[ "$depends" == *"$library "* ]] || fail "Depends lacks $library: $depends"
 done
 recommends=$(dpkg-query -W -f='${Recommends}' nachtwerk)
-[ "$recommends" = "qt6-translations-l10n, qt6-wayland, pipewire-pulse | pulseaudio" ] || fail "Recommends: $recommends"
+[ "$recommends" = "qt6-translations-l10n, qt6-wayland, pipewire-pulse | pulseaudio, libcap2-bin" ] || fail "Recommends: $recommends"
+
+echo "== the wake helper"
+helper=/usr/libexec/nachtwerk/nachtwerk-wake
+grep -qx "$helper" "$work/package-files" || fail "the package lacks $helper"
+# postinst gives it the right to wake the computer, and no other.
+capabilities=$(getcap "$helper")
+[ "$capabilities" = "$helper cap_wake_alarm=ep" ] || fail "getcap $helper: $capabilities"
+[ "$(stat -c %a "$helper")" = 755 ] || fail "$helper has mode $(stat -c %a "$helper")"
 
 echo "== appstreamcli, desktop-file-validate, man"
 appstreamcli validate --no-net /usr/share/metainfo/org.nachtwerk.Nachtwerk.metainfo.xml
@@ -146,13 +154,14 @@ while read -r path; do
   if [ -f "$path" ] || [ -L "$path" ]; then fail "apt-get remove left $path"; fi
 done <"$work/package-files"
 [ ! -e /usr/share/nachtwerk ] || fail "apt-get remove left /usr/share/nachtwerk"
+[ ! -e /usr/libexec/nachtwerk ] || fail "apt-get remove left /usr/libexec/nachtwerk"
 cmp -s "$settings" "$work/settings-before" || fail "the user's settings did not stay as they were"
 
 echo "== cmake --install of the package's build, and the uninstall target"
 build=$(dirname "$deb")/../build-deb/nachtwerk-3.0/obj-$(dpkg-architecture -q DEB_HOST_MULTIARCH)
 stage="$work/stage"
 DESTDIR="$stage" cmake --install "$build" --prefix /usr/local >/dev/null
-for file in bin/nachtwerk share/nachtwerk/notify.wav share/applications/nachtwerk.desktop \
+for file in bin/nachtwerk libexec/nachtwerk/nachtwerk-wake share/nachtwerk/notify.wav share/applications/nachtwerk.desktop \
             share/metainfo/org.nachtwerk.Nachtwerk.metainfo.xml share/man/man1/nachtwerk.1; do
   [ -f "$stage/usr/local/$file" ] || fail "cmake --install did not put /usr/local/$file in place"
 done

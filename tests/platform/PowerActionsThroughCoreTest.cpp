@@ -51,7 +51,7 @@ protected:
         fakes = std::make_unique<FakeServices>(VirtualTime(2025, 6, 10, 20, 30));
         fakes->programLocation.path = folder->filePath(QStringLiteral("Nachtwerk")).toStdString();
         const Services services{fakes->time,   fakes->time,   fakes->messageBoxes, fakes->fileDialog, fakes->screen,
-                                fakes->programLocation, *power, fakes->actions, fakes->actions};
+                                fakes->programLocation, *power, fakes->actions, fakes->actions, fakes->wake};
         program = std::make_unique<Nachtwerk>(services);
         // As start-up does: each answer is an event of its own.
         power->setAnswerRunner([this](const std::function<void()>& answer) { program->dispatch(answer); });

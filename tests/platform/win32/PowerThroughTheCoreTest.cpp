@@ -16,7 +16,7 @@ class Win32PowerThroughTheCore : public testing::ProgramFixture {
 protected:
     void start() {
         const Services services{fakes.time,   fakes.time,         fakes.messageBoxes, fakes.fileDialog, fakes.screen,
-                                fakes.programLocation, power, fakes.actions,      fakes.actions};
+                                fakes.programLocation, power, fakes.actions,      fakes.actions, fakes.wake};
         program = std::make_unique<Nachtwerk>(services);
         program->start();
     }

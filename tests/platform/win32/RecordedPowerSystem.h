@@ -63,7 +63,7 @@ public:
             return TRUE;
         };
         calls.exitWindowsEx = [this](UINT flags, DWORD reason) {
-            log.push_back("ExitWindowsEx(" + std::to_string(flags) + ", " + std::to_string(reason) + ")");
+            log.push_back("ExitWindowsEx(" + std::to_string(flags) + ", " + hex(reason) + ")");
             return succeeds("request");
         };
         calls.setSystemPowerState = [this](BOOL suspend, BOOL force) {

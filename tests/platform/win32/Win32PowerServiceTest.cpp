@@ -43,7 +43,8 @@ TEST(Win32PowerService, EachRequestEnablesThePrivilegeAnewThenMakesItsCall) {
         const char* call;
     };
     const Case cases[] = {
-        {PowerAction::PowerOff, "ExitWindowsEx(12, 0)"},  // EWX_POWEROFF | EWX_FORCE
+        // EWX_POWEROFF | EWX_FORCE; planned (SHTDN_REASON_FLAG_PLANNED), major and minor "other" (0)
+        {PowerAction::PowerOff, "ExitWindowsEx(12, 0x80000000)"},
         {PowerAction::Suspend, "SetSystemPowerState(1, 1)"},
         {PowerAction::Hibernate, "SetSystemPowerState(0, 1)"},
     };
@@ -122,7 +123,7 @@ TEST(Win32PowerService, AnAccountWithoutTheRightStillAsksTheSystem) {
     RecordedPowerSystem system;
     system.notHeld = true;
     requestOnce(system, PowerAction::PowerOff);
-    EXPECT_EQ(system.log, stepsThen("ExitWindowsEx(12, 0)"));
+    EXPECT_EQ(system.log, stepsThen("ExitWindowsEx(12, 0x80000000)"));
 }
 
 TEST(Win32PowerService, CheckTellsWhatTheSystemAllows) {
