@@ -16,7 +16,6 @@ const std::string utf16ByteOrderMark = "\xFF\xFE";
 // An editor's UTF-8 byte order mark, as the code page reads its three bytes.
 const std::string utf8ByteOrderMarkAsCp1252 = "\xC3\xAF\xC2\xBB\xC2\xBF";
 // A save killed this long ago is over; a younger temporary file may be another copy's save under way.
-constexpr std::chrono::minutes abandonedSaveAge{10};
 
 bool isBlank(char c) { return c == ' ' || c == '\t' || c == '\r'; }
 
