@@ -220,7 +220,7 @@ int main(int argc, char* argv[]) {
     QApplication application(argc, argv);
     // The main window hides while a schedule is armed; only closing it ends the program.
     QApplication::setQuitOnLastWindowClosed(false);
-    QGuiApplication::setDesktopFileName(QStringLiteral("nachtwerk"));
+    QGuiApplication::setDesktopFileName(QStringLiteral("org.nachtwerk.nachtwerk"));
     GermanLanguage german(application);
     QApplication::setWindowIcon(programIcon());
 

@@ -2,9 +2,6 @@
 
 namespace nachtwerk {
 
-const char* const homePageAddress = "https://nachtwerk.example.org/";
-const char* const contactAddress = "nachtwerk@example.org";
-
 TAboutBox::TAboutBox(const Services& services)
     : Memo1("Vielen Dank, dass Sie dieses \n"
             "Programm testen und nutzen. \n"
@@ -14,6 +11,8 @@ TAboutBox::TAboutBox(const Services& services)
             "freuen. Die Nutzung dieses \n"
             "Programmes geschieht auf \n"
             "eigenes Risiko. "),
+      Label1(readmeLink(services.programLocation.executablePath())),
+      Label2(manualLink(services.programLocation.executablePath())),
       services_(services) {}
 
 void TAboutBox::Show() {
@@ -22,11 +21,9 @@ void TAboutBox::Show() {
     ++window.activationRequests;
 }
 
-void TAboutBox::Label1Click() { services_.opener.openAddress(homePageAddress); }
+void TAboutBox::Label1Click() { services_.opener.openAddress(Label1.address); }
 
-void TAboutBox::Label2Click() {
-    services_.opener.openAddress(std::string("mailto:") + contactAddress + "?subject=Nachtwerk");
-}
+void TAboutBox::Label2Click() { services_.opener.openAddress(Label2.address); }
 
 void TAboutBox::OKButtonClick() { window.visible = false; }
 

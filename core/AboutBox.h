@@ -3,13 +3,10 @@
 #include <string>
 
 #include "Controls.h"
+#include "ProgramDocuments.h"
 #include "Services.h"
 
 namespace nachtwerk {
-
-// The project's home page and contact address, defined once.
-extern const char* const homePageAddress;
-extern const char* const contactAddress;
 
 // The about window: logo, thank-you text, two links and OK.
 class TAboutBox {
@@ -18,6 +15,9 @@ public:
 
     WindowState window;  // caption "Info"
     std::string Memo1;   // the thank-you text, editable by the user
+    // The two links: the README and the manual page.
+    DocumentLink Label1;
+    DocumentLink Label2;
 
     void Show();
     void Label1Click();

@@ -145,9 +145,14 @@ std::string existingFile(const std::string& name, const std::string& workingDire
                              " ist kein UTF-8 und l\xC3\xA4sst sich nicht in den Einstellungen speichern");
     }
     std::error_code error;
+    const std::filesystem::file_status status = std::filesystem::status(path, error);
     // A name that ends in a separator names a folder, even where the system would open the file.
-    if (!path.has_filename() || !std::filesystem::is_regular_file(path, error)) {
+    if (!path.has_filename() || !std::filesystem::exists(status)) {
         throw NachtwerkError("Die Datei " + quoted(name) + " gibt es nicht");
+    }
+    if (std::filesystem::is_directory(status)) throw NachtwerkError(quoted(name) + " ist ein Ordner, keine Datei");
+    if (!std::filesystem::is_regular_file(status)) {
+        throw NachtwerkError(quoted(name) + " ist keine gew\xC3\xB6hnliche Datei");
     }
     return fullPath;
 }

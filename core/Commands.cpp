@@ -2,6 +2,7 @@
 
 #include "Errors.h"
 #include "EventDispatcher.h"
+#include "FileMessages.h"
 #include "MainForm.h"
 #include "SpinEdit.h"
 
@@ -124,6 +125,15 @@ void carryOut(TMainForm& form, const CommandRequest& request, const CommandDone&
     if (!request.values.empty() && !request.start && !request.stop && pendingAction(form)) {
         refuse(form, request, armedValuesRefused, done);
         return;
+    }
+    // So is a sound or program the action cannot use.
+    if (request.start && !request.toldInWindow) {
+        if (const std::optional<ActionFile> file = form.unusableActionFile(request.values)) {
+            CommandOutcome refused{commandNotArmed, request.status ? form.abfTrayIcon.hint() : "",
+                                   unusableFileText(*file)};
+            done(withLineEnds(refused));
+            return;
+        }
     }
     CommandOutcome outcome;
     const auto failed = [&](const std::exception& error) {

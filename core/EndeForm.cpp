@@ -4,6 +4,7 @@
 
 #include "Errors.h"
 #include "EventDispatcher.h"
+#include "FileMessages.h"
 #include "MainForm.h"
 #include "PowerMessages.h"
 
@@ -69,7 +70,11 @@ void TEndeForm::Timer1Timer() {
         });
     }
     if (mainForm_.weckerRB.chosen()) services_.alarm.play(mainForm_.Waveplayer.fileName);
-    if (mainForm_.programmRB.chosen()) services_.opener.startProgram(mainForm_.Label7.caption);
+    // A program deleted since arming, or one the system will not start, is
+    // told as a refused power request is.
+    const std::string program = mainForm_.Label7.caption;
+    FileCheck started;
+    if (mainForm_.programmRB.chosen()) started = services_.opener.startProgram(program);
     waiting->requesting = false;
 
     window.visible = false;
@@ -78,6 +83,10 @@ void TEndeForm::Timer1Timer() {
     mainForm_.btStopClick();
     sekunden.caption = "5";
     if (waiting->outcome) reportOutcome(*power, *waiting->outcome);
+    if (!started.usable()) {
+        services_.messageBoxes.showError(programTitle(services_.programLocation.executablePath()),
+                                         programFailureText(program, started));
+    }
 }
 
 void TEndeForm::reportOutcome(PowerAction action, const PowerOutcome& outcome) {

@@ -7,6 +7,7 @@
 
 #include "Choices.h"
 #include "Controls.h"
+#include "FileMessages.h"
 #include "Notices.h"
 #include "RadioGroup.h"
 #include "ScheduleRequest.h"
@@ -143,6 +144,9 @@ public:
     void followWake();
     // Whether arming with these values taken would reject the Zeit moment as past.
     bool momentPast(const ScheduleRequest& request) const;
+    // The alarm's sound or the program, with these values taken, when the
+    // action cannot use it as its service sees it; arming refuses it.
+    std::optional<ActionFile> unusableActionFile(const ScheduleRequest& request = {}) const;
 
     // --- Ticks ---
     void TimerTimer();
@@ -167,6 +171,8 @@ public:
     void abfTrayIconClick();
     void ffnen1Click();
     void startClick();
+    // The notification area came back after it had gone (its host restarted).
+    void trayCreatedAgain();
 
     const Services& services() const { return services_; }
 
@@ -177,8 +183,10 @@ private:
     };
 
     void fire();
-    // Arming proper, once any check has answered; false when the moment was rejected.
+    // Arming proper, once any check has answered; false when the moment or
+    // the action's file was rejected.
     bool arm(bool save = true);
+
     void armChecked(PowerAction action, PowerAvailability availability);
     // Arming after the system's answer; false when nothing was armed.
     bool armAsAnswered(PowerAction action, PowerAvailability availability);

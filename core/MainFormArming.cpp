@@ -3,6 +3,7 @@
 #include "LocalTimeZone.h"
 #include "EndeForm.h"
 #include "EventDispatcher.h"
+#include "FileMessages.h"
 #include "MainForm.h"
 #include "PowerMessages.h"
 
@@ -12,18 +13,29 @@ namespace {
 
 const char* const idleHint = "Nachtwerk nicht aktiv";
 
+// The hour and minute as the schedule reads them: a text of digits as it
+// stands (7 and 07), anything else ("+", "-3") as the number it counts as.
+std::string readText(const SpinEdit& field) {
+    const std::string& text = field.text();
+    const bool digits = !text.empty() && text.find_first_not_of("0123456789") == std::string::npos;
+    return digits ? text : std::to_string(field.clampedValue());
+}
+
 // A one-digit minute gets its leading zero in the tooltip: 7:05, not 7:5.
-std::string minuteText(const std::string& text) { return text.size() == 1 ? "0" + text : text; }
+std::string minuteText(const SpinEdit& minute) {
+    const std::string text = readText(minute);
+    return text.size() == 1 ? "0" + text : text;
+}
 
 }  // namespace
 
 std::string TMainForm::armingHint() const {
     switch (scheduleMode()) {
         case ScheduleMode::Zeit:
-            return "Abschalten am: " + shortDateText(dtKalender.day) + " um " + spStunde.text() + ":" +
-                   minuteText(spMinute.text()) + " Uhr";
+            return "Abschalten am: " + shortDateText(dtKalender.day) + " um " + readText(spStunde) + ":" +
+                   minuteText(spMinute) + " Uhr";
         case ScheduleMode::Taeglich:
-            return "Abschalten um: " + spStunde.text() + ":" + minuteText(spMinute.text()) + " Uhr";
+            return "Abschalten um: " + readText(spStunde) + ":" + minuteText(spMinute) + " Uhr";
         case ScheduleMode::Countdown:
             return "Restzeit: " + spCountdown.text() + " Minuten";
     }
@@ -127,18 +139,22 @@ bool TMainForm::armAsAnswered(PowerAction action, PowerAvailability availability
     return false;
 }
 
-bool TMainForm::arm(bool save) {
-    // What a rejected moment puts back.
-    struct Shown {
-        RadioButton& button;
-        bool visible;
-    };
-    const bool wasArmed = armed();
-    const Shown hideable[] = {{rbZeit, rbZeit.visible}, {rbDayly, rbDayly.visible},
-                              {rbCountdown, rbCountdown.visible}, {aus, aus.visible},
-                              {stby, stby.visible}, {ruhe, ruhe.visible}};
-    const std::string hintBefore = abfTrayIcon.hint();
+std::optional<ActionFile> TMainForm::unusableActionFile(const ScheduleRequest& request) const {
+    const ExpiryAction action = request.action.value_or(expiryAction());
+    const bool fileGiven = request.action && request.file;
+    ActionFile file{action, {}, {}};
+    if (action == ExpiryAction::Wecker) {
+        file.name = fileGiven ? *request.file : Waveplayer.fileName;
+        file.check = services_.alarm.checkSound(file.name);
+    } else if (action == ExpiryAction::Programm) {
+        file.name = fileGiven ? *request.file : Label7.caption;
+        file.check = services_.opener.checkProgram(file.name);
+    }
+    if (file.check.usable()) return std::nullopt;
+    return file;
+}
 
+bool TMainForm::arm(bool save) {
     // Arming reads the fields as leaving them would: values outside the
     // limits are written back clamped. An emptied countdown ("0") keeps its
     // own rule below and becomes a full hour.
@@ -146,7 +162,24 @@ bool TMainForm::arm(bool save) {
     spMinute.focusLost();
     if (spCountdown.text() != "0") spCountdown.focusLost();
 
+    // Refusals come before anything changes, so that while their message is
+    // open the window and the tray show what they showed before OK, and a
+    // schedule already armed runs on untouched.
+    if (const std::optional<ActionFile> file = unusableActionFile()) {
+        tellArming(unusableFileText(*file));
+        return false;
+    }
     const ScheduleMode mode = scheduleMode();
+    // A day before today is past whatever the hour: it could never fire.
+    if (mode == ScheduleMode::Zeit && momentPast({})) {
+        tellArming("Die Zeit liegt in der Vergangenheit");
+        const HourMinute clock = clockHourMinute();
+        spStunde.setValue(clock.hour);
+        spMinute.setValue(clock.minute);
+        IniFileSpeichern();
+        return false;
+    }
+
     switch (mode) {
         case ScheduleMode::Zeit:
             rbCountdown.visible = false;
@@ -165,7 +198,6 @@ bool TMainForm::arm(bool save) {
             break;
     }
     abfTrayIcon.setHint(armingHint());
-    const std::string hintSet = abfTrayIcon.hint();
 
     switch (expiryAction()) {
         case ExpiryAction::Ausschalten:
@@ -185,33 +217,8 @@ bool TMainForm::arm(bool save) {
             break;
     }
 
-    const int moment = momentOfDay();
-    const long momentDay = dayNumber(dtKalender.day);
-
     // The tooltip keeps "0" until the first seconds tick shows the hour.
     if (mode == ScheduleMode::Countdown && spCountdown.text() == "0") spCountdown.setText("60");
-
-    if (mode == ScheduleMode::Zeit) {
-        const LocalDateTime now = services_.clock.now();
-        const long today = dayNumber(now.date);
-        // A day before today is past whatever the hour: it could never fire.
-        const bool past = momentDay < today || (momentDay == today && moment < now.millisecondOfDay);
-        if (past) {
-            tellArming("Die Zeit liegt in der Vergangenheit");
-            const HourMinute clock = clockHourMinute();
-            spStunde.setValue(clock.hour);
-            spMinute.setValue(clock.minute);
-            // The window stays open for the correction and shows what it showed
-            // before OK; a schedule already armed runs on untouched. The ticks run
-            // while the message is open: a schedule that fired or was stopped
-            // meanwhile is not shown as armed again.
-            const bool stillArmed = wasArmed && armed();
-            for (const Shown& shown : hideable) shown.button.visible = stillArmed ? shown.visible : true;
-            if (abfTrayIcon.hint() == hintSet) abfTrayIcon.setHint(hintBefore);
-            IniFileSpeichern();
-            return false;
-        }
-    }
 
     tmCountdown.setEnabled(true);
     tmSekunden.setEnabled(true);

@@ -20,6 +20,13 @@ void TMainForm::ffnen1Click() {
     ++window.activationRequests;
 }
 
+void TMainForm::trayCreatedAgain() {
+    // The icon was gone meanwhile, and with it the way back: the window is
+    // put on screen as every way to show it does, the schedule runs on.
+    window.visible = true;
+    ++window.activationRequests;
+}
+
 void TMainForm::startClick() {
     closeRequested = true;
     // Nothing may run after the user quit, not even a grace period or a poll

@@ -22,8 +22,8 @@ AboutWindow::AboutWindow(Nachtwerk& program, std::function<void()> afterEvent)
     ui_->setupUi(this);
     ui_->ProgramIcon->setPixmap(logoPicture());
     setFixedSize(size());
-    ui_->Label1->setText(QString::fromUtf8(homePageAddress));
-    ui_->Label2->setText(QString::fromUtf8(contactAddress));
+    ui_->Label1->setText(QString::fromStdString(form_.Label1.caption));
+    ui_->Label2->setText(QString::fromStdString(form_.Label2.caption));
     ui_->Label1->adjustSize();
     ui_->Label2->adjustSize();
     ui_->Label1->installEventFilter(this);

@@ -169,6 +169,7 @@ void MainWindow::sync() {
 
 void MainWindow::followTray(TrayAvailability& tray) {
     tray_ = &tray;
+    tray.setOnReturn([this] { events_.run([this] { form_.trayCreatedAgain(); }); });
     sync();
 }
 
@@ -181,6 +182,7 @@ void MainWindow::showPlacement() {
 
     if (intoTray != shownIntoTray_) {
         shownIntoTray_ = intoTray;
+
         // This hides the window; the placement below shows it again where it belongs.
         setWindowFlags(intoTray ? toolWindow : taskBarWindow);
     }

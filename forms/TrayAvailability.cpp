@@ -28,10 +28,13 @@ TrayAvailability::TrayAvailability(QObject* parent)
     : QObject(parent), watcher_(watcherService, QDBusConnection::sessionBus(), QDBusServiceWatcher::WatchForOwnerChange) {
     const QDBusConnection bus = QDBusConnection::sessionBus();
     if (bus.isConnected()) firstQuestion_ = askWhetherAHostIsRegistered(bus);
-    connect(&watcher_, &QDBusServiceWatcher::serviceOwnerChanged, this, [this] {
-        const bool before = available_;
-        if (ask() != before && onChange_) onChange_();
-    });
+    connect(&watcher_, &QDBusServiceWatcher::serviceOwnerChanged, this,
+            [this](const QString&, const QString& oldOwner, const QString& newOwner) {
+                const bool before = available_;
+                const bool returned = everAvailable_ && oldOwner.isEmpty() && !newOwner.isEmpty();
+                if (ask() != before && onChange_) onChange_();
+                if (returned && onReturn_) onReturn_();
+            });
     if (!firstQuestion_) ask();
 }
 
@@ -47,6 +50,7 @@ void TrayAvailability::takeFirstAnswer() {
     // A host registered is Qt's answer too; anything else (an XEmbed tray, say) Qt decides.
     if (reply.isValid() && reply.value().variant().toBool()) {
         available_ = true;
+        everAvailable_ = true;
     } else {
         ask();
     }
@@ -55,6 +59,7 @@ void TrayAvailability::takeFirstAnswer() {
 bool TrayAvailability::ask() {
     firstQuestion_.reset();
     available_ = QSystemTrayIcon::isSystemTrayAvailable();
+    everAvailable_ = everAvailable_ || available_;
     return available_;
 }
 

@@ -27,6 +27,9 @@ public:
     bool ask();
     // Runs when the answer changed by itself, not after ask().
     void setOnChange(std::function<void()> onChange) { onChange_ = std::move(onChange); }
+    // Runs when a StatusNotifierItem watcher comes after the one that held
+    // the icon had gone: the panel's host restarted.
+    void setOnReturn(std::function<void()> onReturn) { onReturn_ = std::move(onReturn); }
 
 private:
     void takeFirstAnswer();
@@ -34,7 +37,9 @@ private:
     QDBusServiceWatcher watcher_;
     std::optional<QDBusPendingCall> firstQuestion_;
     std::function<void()> onChange_;
+    std::function<void()> onReturn_;
     bool available_ = true;
+    bool everAvailable_ = false;
 };
 
 }  // namespace nachtwerk

@@ -2,6 +2,8 @@
 
 #include <string>
 
+#include "ChosenFile.h"
+
 namespace nachtwerk {
 
 // Plays a wave file once, asynchronously. A file that cannot be played gives
@@ -9,6 +11,9 @@ namespace nachtwerk {
 class AlarmPlayer {
 public:
     virtual ~AlarmPlayer() = default;
+    // Whether play would find this sound and could read it: a readable regular
+    // file, a bare name looked up where play looks for it.
+    virtual FileCheck checkSound(const std::string& fileName) const = 0;
     virtual void play(const std::string& fileName) = 0;
 };
 

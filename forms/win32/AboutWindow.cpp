@@ -72,9 +72,9 @@ AboutWindow::AboutWindow(Nachtwerk& program, CoreEvents& events) : form_(program
     SetWindowSubclass(Memo1_, &tabLeavesTheMemo, 1, 0);
     ProgramIcon_ = createControl(panel, L"STATIC", L"", WS_VISIBLE | SS_ICON | SS_REALSIZECONTROL);
     credit_ = createControl(panel, L"STATIC", L"Das Nachtwerk-Team", WS_VISIBLE | SS_CENTER | SS_NOPREFIX);
-    Label1_ = createControl(panel, L"STATIC", wideFromUtf8(homePageAddress).c_str(),
+    Label1_ = createControl(panel, L"STATIC", wideFromUtf8(form_.Label1.caption).c_str(),
                             WS_VISIBLE | SS_LEFT | SS_NOPREFIX | SS_NOTIFY);
-    Label2_ = createControl(panel, L"STATIC", wideFromUtf8(contactAddress).c_str(),
+    Label2_ = createControl(panel, L"STATIC", wideFromUtf8(form_.Label2.caption).c_str(),
                             WS_VISIBLE | SS_LEFT | SS_NOPREFIX | SS_NOTIFY);
     OKButton_ = createControl(hwnd(), L"BUTTON", L"OK", WS_VISIBLE | WS_TABSTOP | BS_DEFPUSHBUTTON, IDOK);
     for (HWND label : {credit_, Label1_, Label2_}) colours_.setTextColour(label, blue);

@@ -13,7 +13,7 @@ namespace nachtwerk {
 
 // Records the requests of the actions and the links, in order, as text:
 // "powerOff", "suspend", "hibernate", "play:<file>", "start:<path>", "open:<address>".
-// Power checks answer with `availability` and requests with `outcome`, at once,
+// Sounds and programs are usable unless fileFaults names them. Power checks answer with `availability` and requests with `outcome`, at once,
 // or, while answerChecksLater / answerRequestsLater is set, only when the test
 // delivers the oldest pending one.
 class RecordingActions : public PowerService, public AlarmPlayer, public Opener {
@@ -34,8 +34,13 @@ public:
         }
         result(outcome);
     }
+    FileCheck checkSound(const std::string& fileName) const override { return checkFile(fileName); }
     void play(const std::string& fileName) override { requests.push_back("play:" + fileName); }
-    void startProgram(const std::string& path) override { requests.push_back("start:" + path); }
+    FileCheck checkProgram(const std::string& path) const override { return checkFile(path); }
+    FileCheck startProgram(const std::string& path) override {
+        requests.push_back("start:" + path);
+        return checkFile(path);
+    }
     void openAddress(const std::string& address) override { requests.push_back("open:" + address); }
 
     // The oldest pending check gets its answer: the configured one, or the given one.
@@ -64,6 +69,7 @@ public:
     std::vector<std::string> checks;  // "powerOff", "suspend", "hibernate"
 
     std::map<PowerAction, PowerAvailability> availability;  // Yes where not set
+    std::map<std::string, FileFault> fileFaults;             // the sounds and programs that cannot serve
     PowerOutcome outcome;                                    // done
     bool answerChecksLater = false;
     bool answerRequestsLater = false;
@@ -76,6 +82,10 @@ public:
     std::deque<std::function<void(const PowerOutcome&)>> pendingRequests;
 
 private:
+    FileCheck checkFile(const std::string& name) const {
+        const auto found = fileFaults.find(name);
+        return {found == fileFaults.end() ? FileFault::None : found->second};
+    }
     PowerAvailability availabilityOf(PowerAction action) const {
         const auto found = availability.find(action);
         return found == availability.end() ? PowerAvailability::Yes : found->second;

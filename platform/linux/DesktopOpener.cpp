@@ -1,12 +1,17 @@
 #include "DesktopOpener.h"
 
+#include <unistd.h>
+
 #include <QByteArray>
 #include <QDesktopServices>
 #include <QFile>
 #include <QFileInfo>
 #include <QProcess>
+#include <QStandardPaths>
 #include <QString>
 #include <QUrl>
+
+#include "ChosenFileCheck.h"
 
 namespace nachtwerk {
 
@@ -23,21 +28,34 @@ bool isProgram(const QFileInfo& file) {
     return start == QByteArrayLiteral("\x7F" "ELF") || start.startsWith("#!");
 }
 
+// The absolute path, so that a bare name is the file in the current folder
+// and never a program of the same name found on PATH.
+QString absolutePathOf(const std::string& path) { return QFileInfo(QString::fromStdString(path)).absoluteFilePath(); }
+
 }  // namespace
 
-void DesktopOpener::startProgram(const std::string& path) {
-    if (path.empty()) return;
-    const QFileInfo file(QString::fromStdString(path));
-    if (!file.exists()) return;
-
-    // The absolute path, so that a bare name is the file in the current
-    // folder and never a program of the same name found on PATH.
-    const QString absolutePath = file.absoluteFilePath();
-    if (isProgram(file)) {
-        QProcess::startDetached(absolutePath, {});
-        return;
+FileCheck DesktopOpener::checkProgram(const std::string& path) const {
+    const FileCheck file = checkReadableRegularFile(path);
+    if (!file.usable()) return file;
+    const QFileInfo info(absolutePathOf(path));
+    if (isProgram(info)) {
+        if (::access(info.absoluteFilePath().toLocal8Bit().constData(), X_OK) != 0) return {FileFault::NotStartable};
+        return {};
     }
-    QDesktopServices::openUrl(QUrl::fromLocalFile(absolutePath));
+    // A document needs the desktop's opener.
+    if (QStandardPaths::findExecutable(QStringLiteral("xdg-open")).isEmpty()) return {FileFault::NotStartable};
+    return {};
+}
+
+FileCheck DesktopOpener::startProgram(const std::string& path) {
+    const FileCheck file = checkReadableRegularFile(path);
+    if (!file.usable()) return file;
+    const QString absolutePath = absolutePathOf(path);
+    const bool started = isProgram(QFileInfo(absolutePath))
+                             ? QProcess::startDetached(absolutePath, {})
+                             : QDesktopServices::openUrl(QUrl::fromLocalFile(absolutePath));
+    if (!started) return {FileFault::NotStartable};
+    return {};
 }
 
 void DesktopOpener::openAddress(const std::string& address) {

@@ -11,9 +11,11 @@ class DesktopOpener : public Opener {
 public:
     // A program (an executable ELF binary or "#!" script) is started
     // detached, without arguments, so it runs on after Nachtwerk ends; any
-    // other existing file goes to its default handler as a document, the
-    // executable bit or not; an empty or missing path starts nothing.
-    void startProgram(const std::string& path) override;
+    // other regular file goes to its default handler as a document, the
+    // executable bit or not. An empty or missing path, a folder, a FIFO or
+    // a device starts nothing and is told.
+    FileCheck checkProgram(const std::string& path) const override;
+    FileCheck startProgram(const std::string& path) override;
     void openAddress(const std::string& address) override;
 };
 

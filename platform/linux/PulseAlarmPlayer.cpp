@@ -9,6 +9,8 @@
 #include <thread>
 #include <vector>
 
+#include "ChosenFileCheck.h"
+
 namespace nachtwerk {
 
 namespace {
@@ -47,6 +49,13 @@ bool ended(pa_stream_state_t state) { return state == PA_STREAM_FAILED || state 
 
 PulseAlarmPlayer::PulseAlarmPlayer(AlarmSoundLookup lookup) : worker_(std::make_shared<Worker>(std::move(lookup))) {
     std::thread([worker = worker_] { worker->run(); }).detach();
+}
+
+FileCheck PulseAlarmPlayer::checkSound(const std::string& fileName) const {
+    if (fileName.empty()) return {FileFault::NotChosen};
+    const std::string path = worker_->lookup.resolve(fileName);
+    if (path.empty()) return {FileFault::Missing};
+    return checkReadableRegularFile(path);
 }
 
 PulseAlarmPlayer::~PulseAlarmPlayer() {

@@ -30,6 +30,7 @@ public:
     PulseAlarmPlayer(const PulseAlarmPlayer&) = delete;
     PulseAlarmPlayer& operator=(const PulseAlarmPlayer&) = delete;
 
+    FileCheck checkSound(const std::string& fileName) const override;
     // Stops a sound still playing and starts this one.
     void play(const std::string& fileName) override;
 

@@ -20,11 +20,11 @@ namespace nachtwerk {
 // back, the name and the object are claimed again.
 class SingleInstance : public QObject, protected QDBusContext {
     Q_OBJECT
-    Q_CLASSINFO("D-Bus Interface", "org.nachtwerk.Nachtwerk")
+    Q_CLASSINFO("D-Bus Interface", "org.nachtwerk.nachtwerk")
 
 public:
-    static constexpr const char* serviceName = "org.nachtwerk.Nachtwerk";
-    static constexpr const char* objectPath = "/org/nachtwerk/Nachtwerk";
+    static constexpr const char* serviceName = "org.nachtwerk.nachtwerk";
+    static constexpr const char* objectPath = "/org/nachtwerk/nachtwerk";
 
     enum class Start {
         // This is the user's one program: it runs.

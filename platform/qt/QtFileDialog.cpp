@@ -1,9 +1,46 @@
 #include "QtFileDialog.h"
 
+#include <QDir>
+#include <algorithm>
 #include <QFileDialog>
 #include <QFileInfo>
+#include <QFileSystemModel>
+#include <QSortFilterProxyModel>
 
 namespace nachtwerk {
+
+namespace {
+
+const QString programsFilter = QStringLiteral("Programme (*)");
+const QString allFilesFilter = QStringLiteral("Alle Dateien (*)");
+
+// Lists the folders and the files this user may run, while the program
+// filter is chosen; everything else passes.
+class ExecutableFilesProxy : public QSortFilterProxyModel {
+public:
+    using QSortFilterProxyModel::QSortFilterProxyModel;
+    void setOnlyPrograms(bool only) {
+        onlyPrograms_ = only;
+        invalidateFilter();
+    }
+
+protected:
+    bool filterAcceptsRow(int row, const QModelIndex& parent) const override {
+        const auto* files = qobject_cast<const QFileSystemModel*>(sourceModel());
+        if (!onlyPrograms_ || files == nullptr) return true;
+        const QFileInfo file = files->fileInfo(files->index(row, 0, parent));
+        return file.isDir() || file.isExecutable();
+    }
+
+private:
+    bool onlyPrograms_ = true;
+};
+
+bool isProgramPattern(const QString& pattern) {
+    return pattern.trimmed().compare(QLatin1String("*.exe"), Qt::CaseInsensitive) == 0;
+}
+
+}  // namespace
 
 QStringList QtFileDialog::nameFilters(const std::string& filter) {
     QStringList result;
@@ -12,25 +49,38 @@ QStringList QtFileDialog::nameFilters(const std::string& filter) {
     for (qsizetype i = 0; i + 1 < parts.size(); i += 2) {
         const QString description = parts[i].trimmed();
         const QStringList patterns = parts[i + 1].split(QLatin1Char(';'), Qt::SkipEmptyParts);
-        const QString patternList = patterns.join(QLatin1Char(' '));
-        for (const QString& pattern : patterns) {
-            if (pattern.trimmed().compare(QLatin1String("*.exe"), Qt::CaseInsensitive) == 0) offersPrograms = true;
+        if (std::any_of(patterns.begin(), patterns.end(), isProgramPattern)) {
+            offersPrograms = true;
+            continue;
         }
+        const QString patternList = patterns.join(QLatin1Char(' '));
         // Qt filters by the patterns in the last brackets; a description that
         // already names them is shown as it stands.
         const QString bracketed = QLatin1Char('(') + patternList + QLatin1Char(')');
         result << (description.endsWith(bracketed) ? description : description + QLatin1Char(' ') + bracketed);
     }
-    if (offersPrograms) result << QStringLiteral("Alle Dateien (*)");
+    if (offersPrograms) result << programsFilter << allFilesFilter;
     return result;
+}
+
+void QtFileDialog::applyFilter(QFileDialog& dialog, const std::string& filter) {
+    const QStringList filters = nameFilters(filter);
+    if (filters.isEmpty()) return;
+    dialog.setNameFilters(filters);
+    if (!filters.contains(programsFilter)) return;
+    // Qt's own dialog lists through the proxy; a native one lists all files.
+    auto* programs = new ExecutableFilesProxy(&dialog);
+    dialog.setProxyModel(programs);
+    QObject::connect(&dialog, &QFileDialog::filterSelected, programs,
+                     [programs](const QString& chosen) { programs->setOnlyPrograms(chosen == programsFilter); });
+    dialog.selectNameFilter(programsFilter);
 }
 
 std::optional<std::string> QtFileDialog::chooseFile(const std::string& filter, const std::string& currentName) {
     QFileDialog dialog;
     dialog.setAcceptMode(QFileDialog::AcceptOpen);
     dialog.setFileMode(QFileDialog::AnyFile);
-    const QStringList filters = nameFilters(filter);
-    if (!filters.isEmpty()) dialog.setNameFilters(filters);
+    applyFilter(dialog, filter);
     if (!currentName.empty()) {
         const QFileInfo current(QString::fromStdString(currentName));
         if (current.isAbsolute()) dialog.setDirectory(current.absolutePath());

@@ -4,6 +4,8 @@
 
 #include "FileDialog.h"
 
+class QFileDialog;
+
 namespace nachtwerk {
 
 // The file-open dialog on QFileDialog. A typed name that does not exist is
@@ -12,9 +14,13 @@ class QtFileDialog : public FileDialog {
 public:
     std::optional<std::string> chooseFile(const std::string& filter, const std::string& currentName) override;
 
-    // The "Description|pattern|..." filter as the dialog's name filters. Since
-    // programs on Linux carry no extension, a filter for *.exe also offers all files.
+    // The "Description|pattern|..." filter as the dialog's name filters.
+    // Programs on Linux carry no extension: the filter for *.exe becomes one
+    // for executable files, followed by all files.
     static QStringList nameFilters(const std::string& filter);
+    // Sets the dialog's filters; with the program filter, the first lists
+    // folders and the files this user may run.
+    static void applyFilter(QFileDialog& dialog, const std::string& filter);
 };
 
 }  // namespace nachtwerk

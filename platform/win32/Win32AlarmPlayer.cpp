@@ -2,6 +2,7 @@
 
 #include <mmsystem.h>
 
+#include "ChosenFileCheck.h"
 #include "WideText.h"
 
 namespace nachtwerk {
@@ -13,6 +14,8 @@ Win32SoundCalls systemSoundCalls() {
 }
 
 Win32AlarmPlayer::Win32AlarmPlayer(Win32SoundCalls calls) : calls_(std::move(calls)) {}
+
+FileCheck Win32AlarmPlayer::checkSound(const std::string& fileName) const { return checkWindowsFile(fileName, true); }
 
 void Win32AlarmPlayer::play(const std::string& fileName) {
     // Whatever the system makes of the file, the alarm reports nothing.

@@ -21,6 +21,7 @@ Win32SoundCalls systemSoundCalls();
 class Win32AlarmPlayer : public AlarmPlayer {
 public:
     explicit Win32AlarmPlayer(Win32SoundCalls calls = systemSoundCalls());
+    FileCheck checkSound(const std::string& fileName) const override;
     void play(const std::string& fileName) override;
 
 private:

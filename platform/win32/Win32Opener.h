@@ -19,15 +19,18 @@ Win32ShellCalls systemShellCalls();
 // Opens a program, a document or an address with its default handler by
 // ShellExecute (wide form): no owner, the default operation, the text whole as
 // the file, no parameters, no working folder, a normally shown window. No
-// command interpreter is involved, and nothing is split off the path.
+// command interpreter is involved, and nothing is split off the path. A
+// program the shell could not open is told.
 class Win32Opener : public Opener {
 public:
     explicit Win32Opener(Win32ShellCalls calls = systemShellCalls());
-    void startProgram(const std::string& path) override;
+    FileCheck checkProgram(const std::string& path) const override;
+    FileCheck startProgram(const std::string& path) override;
     void openAddress(const std::string& address) override;
 
 private:
-    void open(const std::string& file);
+    // ShellExecute's answer: above 32 when the file was opened.
+    INT_PTR open(const std::string& file);
 
     Win32ShellCalls calls_;
 };

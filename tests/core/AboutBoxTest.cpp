@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <filesystem>
+
 #include "ProgramFixture.h"
 
 namespace nachtwerk {
@@ -25,11 +27,13 @@ TEST_F(StartUpAndAbout, AboutWindowLinksAndText) {
     EXPECT_TRUE(about.window.visible);
     EXPECT_EQ(about.window.activationRequests, 1u);
 
+    // Run from its own folder, the README beside it.
     about.Label1Click();
     about.Label2Click();
-    EXPECT_EQ(fakes.actions.requests,
-              (std::vector<std::string>{"open:https://nachtwerk.example.org/",
-                                        "open:mailto:nachtwerk@example.org?subject=Nachtwerk"}));
+    const std::string readme = folder / "README.md";
+    EXPECT_EQ(about.Label1.caption, "README");
+    EXPECT_EQ(fakes.actions.requests.front(), readme.front() == '/' ? "open:file://" + readme : "open:" + readme);
+    EXPECT_EQ(fakes.actions.requests.size(), 2u);
     EXPECT_EQ(about.Memo1,
               "Vielen Dank, dass Sie dieses \nProgramm testen und nutzen. \nIch w\xC3\xBCrde mich \xC3\xBC"
               "ber \nAnregungen und \nVerbesserungsvorschl\xC3\xA4ge \nfreuen. Die Nutzung dieses \n"
@@ -38,6 +42,21 @@ TEST_F(StartUpAndAbout, AboutWindowLinksAndText) {
     about.OKButtonClick();
     EXPECT_FALSE(about.window.visible);
     EXPECT_TRUE(mainForm().window.visible);
+}
+
+// An installed program's README is in its documentation folder, wherever the
+// prefix; nothing links to a host.
+TEST_F(StartUpAndAbout, AnInstalledProgramLinksToItsInstalledReadme) {
+    std::filesystem::create_directories(folder / "opt/bin");
+    std::filesystem::create_directories(folder / "opt/share/nachtwerk");
+    fakes.programLocation.path = folder / "opt/bin/nachtwerk";
+    const std::filesystem::path docFolder = std::filesystem::u8path(folder / "opt/share/doc/nachtwerk");
+    EXPECT_EQ(std::filesystem::u8path(documentFolder(fakes.programLocation.path)), docFolder.lexically_normal());
+    startProgram();
+    program->AboutBox.Label1Click();
+    const std::string opened = fakes.actions.requests.front();
+    EXPECT_NE(opened.find("doc"), std::string::npos) << opened;
+    EXPECT_EQ(opened.substr(opened.size() - 9), "README.md") << opened;
 }
 
 }  // namespace

@@ -1,7 +1,9 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <optional>
 
+#include "Commands.h"
 #include "VirtualProgram.h"
 
 namespace nachtwerk {
@@ -143,14 +145,125 @@ TEST_F(ArmingCheck, YesOrNoAnswerArmsAsUsual) {
     }
 }
 
-TEST_F(ArmingCheck, AlarmAndProgramAreNotChecked) {
+TEST_F(ArmingCheck, UsableSoundAndProgramArmWithoutAPowerCheck) {
     for (RadioButton* action : {&main().weckerRB, &main().programmRB}) {
         choose(*action);
         pressOK();
+        EXPECT_TRUE(boxes().empty());
         EXPECT_TRUE(main().armed());
         run.press(&TMainForm::btStopClick);
     }
     EXPECT_TRUE(system().checks.empty());
+}
+
+struct FileCase {
+    RadioButton TMainForm::*button;
+    std::string name;
+    FileFault fault;
+    const char* text;
+};
+
+const FileCase fileCases[] = {
+    {&TMainForm::programmRB, "C:\\Windows\\NOTEPAD.EXE", FileFault::Missing,
+     "Das Programm \xE2\x80\x9E" "C:\\Windows\\NOTEPAD.EXE\xE2\x80\x9C gibt es nicht."},
+    {&TMainForm::programmRB, "/home/jürgen/Skripte", FileFault::Folder,
+     "Das Programm \xE2\x80\x9E/home/jürgen/Skripte\xE2\x80\x9C ist ein Ordner, keine Datei."},
+    {&TMainForm::programmRB, "/usr/bin/gesperrt", FileFault::NotStartable,
+     "Das Programm \xE2\x80\x9E/usr/bin/gesperrt\xE2\x80\x9C kann nicht gestartet oder ge\xC3\xB6" "ffnet werden."},
+    {&TMainForm::programmRB, "", FileFault::NotChosen, "Es ist kein Programm zum Starten gew\xC3\xA4hlt."},
+    {&TMainForm::weckerRB, "notify.wav", FileFault::Missing,
+     "Die Sounddatei \xE2\x80\x9Enotify.wav\xE2\x80\x9C gibt es nicht."},
+    {&TMainForm::weckerRB, "/tmp/Röhre", FileFault::NotRegularFile,
+     "Die Sounddatei \xE2\x80\x9E/tmp/Röhre\xE2\x80\x9C ist keine gew\xC3\xB6hnliche Datei."},
+    {&TMainForm::weckerRB, "/root/alarm.wav", FileFault::NotReadable,
+     "Die Sounddatei \xE2\x80\x9E/root/alarm.wav\xE2\x80\x9C kann nicht gelesen werden."},
+    {&TMainForm::weckerRB, "", FileFault::NotChosen, "Es ist keine Sounddatei f\xC3\xBCr den Wecker gew\xC3\xA4hlt."},
+};
+
+void useFile(TMainForm& form, const FileCase& file) {
+    if (file.button == &TMainForm::weckerRB)
+        form.Waveplayer.fileName = file.name;
+    else
+        form.Label7.caption = file.name;
+}
+
+TEST_F(ArmingCheck, AFileTheActionCannotUseArmsNothingSavesNothingAndNamesIt) {
+    for (const FileCase& file : fileCases) {
+        SCOPED_TRACE(file.text);
+        run.fake.messageBoxes.boxes.clear();
+        choose(main().*file.button);
+        useFile(main(), file);
+        system().fileFaults = {{file.name, file.fault}};
+        bool asBeforeWhileOpen = false;
+        run.fake.messageBoxes.whileOpen = [&](const auto&) {
+            asBeforeWhileOpen = !main().armed() && main().window.visible && main().rbZeit.visible &&
+                                main().abfTrayIcon.hint() == hintBeforeOK;
+        };
+        pressOK();
+
+        ASSERT_EQ(boxes().size(), 1u);
+        EXPECT_FALSE(boxes()[0].error);
+        EXPECT_EQ(boxes()[0].title, "Nachtwerk");
+        EXPECT_EQ(boxes()[0].text, file.text);
+        EXPECT_TRUE(asBeforeWhileOpen);
+        expectUnarmedAsBeforeOK();
+        EXPECT_FALSE(settingsSaved());
+        EXPECT_TRUE(system().checks.empty());
+    }
+    run.time().advance(20 * minute);
+    EXPECT_TRUE(system().requests.empty());
+}
+
+TEST_F(ArmingCheck, AFileRefusedForACommandGoesToTheCommandAndChangesNothing) {
+    choose(main().aus);
+    pressOK();
+    const std::string armedHint = main().abfTrayIcon.hint();
+    const std::string soundBefore = main().Waveplayer.fileName;
+    forgetSaves();
+
+    CommandRequest request;
+    request.values.action = ExpiryAction::Wecker;
+    request.values.file = "/home/jürgen/Musik";
+    request.values.countdownMinutes = 3;
+    request.start = true;
+    system().fileFaults = {{"/home/jürgen/Musik", FileFault::Folder}};
+    std::optional<CommandOutcome> outcome;
+    run.program->dispatch([&] { carryOut(main(), request, [&](const CommandOutcome& done) { outcome = done; }); });
+
+    ASSERT_TRUE(outcome);
+    EXPECT_EQ(outcome->status, commandNotArmed);
+    EXPECT_EQ(outcome->standardError,
+              "Die Sounddatei \xE2\x80\x9E/home/jürgen/Musik\xE2\x80\x9C ist ein Ordner, keine Datei.\n");
+    EXPECT_TRUE(boxes().empty());
+    // The running schedule goes on with its own action, minutes and sound.
+    EXPECT_TRUE(main().armed());
+    EXPECT_TRUE(main().aus.chosen());
+    EXPECT_EQ(main().spCountdown.text(), "10");
+    EXPECT_EQ(main().Waveplayer.fileName, soundBefore);
+    EXPECT_EQ(main().abfTrayIcon.hint(), armedHint);
+    EXPECT_FALSE(settingsSaved());
+}
+
+TEST_F(ArmingCheck, AProgramThatCannotBeStartedAtTheMomentIsToldOnceTheTrayIsIdle) {
+    choose(main().programmRB);
+    main().Label7.caption = "/home/jürgen/backup.sh";
+    pressOK();
+    ASSERT_TRUE(main().armed());
+    // Deleted since arming.
+    system().fileFaults = {{"/home/jürgen/backup.sh", FileFault::Missing}};
+    bool idleWhileOpen = false;
+    run.fake.messageBoxes.whileOpen = [&](const auto&) {
+        idleWhileOpen = !main().armed() && !run.warning().window.visible && main().abfTrayIcon.imageIndex() == 0;
+    };
+    ASSERT_TRUE(run.time().advanceUntil([this] { return !boxes().empty(); }, 11 * minute));
+
+    EXPECT_EQ(system().requests, std::vector<std::string>{"start:/home/jürgen/backup.sh"});
+    ASSERT_EQ(boxes().size(), 1u);
+    EXPECT_TRUE(boxes()[0].error);
+    EXPECT_EQ(boxes()[0].title, "Nachtwerk");
+    EXPECT_EQ(boxes()[0].text, "Das Programm konnte nicht gestartet werden.\n\n"
+                               "Das Programm \xE2\x80\x9E/home/jürgen/backup.sh\xE2\x80\x9C gibt es nicht.");
+    EXPECT_TRUE(idleWhileOpen);
 }
 
 TEST_F(ArmingCheck, NothingChangesWhileTheAnswerIsPendingAndTheAnswerArmsOnce) {

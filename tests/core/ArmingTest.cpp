@@ -41,6 +41,9 @@ TEST(Arming, EachModeSetsItsTooltipPollIntervalAndHidesTheOtherModes) {
          "Abschalten am: 25.12.2025 um 07:05 Uhr", 500, "Zeit"},
         {"daily", ScheduleMode::Taeglich, {2025, 12, 24}, "18", "30", "1", "Abschalten um: 18:30 Uhr", 100,
          "t\xC3\xA4gl."},
+        // A sign alone counts as 0: the tooltip says what is armed.
+        {"a sign for the hour and minute", ScheduleMode::Taeglich, {2025, 12, 24}, "+", "-", "1",
+         "Abschalten um: 0:00 Uhr", 100, "t\xC3\xA4gl."},
         {"countdown", ScheduleMode::Countdown, {2025, 12, 24}, "18", "30", "45", "Restzeit: 45 Minuten", 60000,
          "Countdown"},
     };
@@ -131,7 +134,12 @@ TEST(PastCheck, TheCurrentMinuteIsPastAndTheFieldsShowTheClockWhenConfirmed) {
     form.window.visible = true;
     const std::string idleHint = form.abfTrayIcon.hint();
     // Forty seconds pass before the user confirms: the reset takes the clock of then.
-    run.fake.messageBoxes.whileOpen = [&](const auto&) { run.time().advance(40'000); };
+    std::string buttonsWhileOpen, hintWhileOpen;
+    run.fake.messageBoxes.whileOpen = [&](const auto&) {
+        buttonsWhileOpen = visibleButtons(form);
+        hintWhileOpen = form.abfTrayIcon.hint();
+        run.time().advance(40'000);
+    };
     form.actionGroup.choose(form.aus);
     run.armAt(form.rbZeit, 20, 30);
 
@@ -142,7 +150,9 @@ TEST(PastCheck, TheCurrentMinuteIsPastAndTheFieldsShowTheClockWhenConfirmed) {
     EXPECT_EQ(box.text, "Die Zeit liegt in der Vergangenheit");
     EXPECT_EQ(form.spStunde.text(), "20");
     EXPECT_EQ(form.spMinute.text(), "31");
-    // Left open for the correction, looking as before OK.
+    // Left open for the correction, looking as before OK, also while the message is read.
+    EXPECT_EQ(buttonsWhileOpen, "Zeit t\xC3\xA4gl. Countdown Aus Stby Ruhezust.");
+    EXPECT_EQ(hintWhileOpen, idleHint);
     EXPECT_FALSE(form.armed());
     EXPECT_TRUE(form.window.visible);
     EXPECT_EQ(visibleButtons(form), "Zeit t\xC3\xA4gl. Countdown Aus Stby Ruhezust.");

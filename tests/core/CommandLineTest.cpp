@@ -116,7 +116,7 @@ TEST_F(CommandLineReading, RefusesBadCommandLinesInGerman) {
         {{"--stop", "--countdown", "5", "--start"},
          "--start und --stop schließen einander aus: --stop hält an, --start startet"},
         {{"--wecker", "weg.wav"}, "Die Datei „weg.wav“ gibt es nicht"},
-        {{"--programm", "."}, "Die Datei „.“ gibt es nicht"},
+        {{"--programm", "."}, "„.“ ist ein Ordner, keine Datei"},
         {{"--programm", "wecker.wav/"}, "Die Datei „wecker.wav/“ gibt es nicht"},
         {{"30m"}, "Unerwartete Angabe „30m“"},
         {{"--aus", "--", "--start"}, "Unerwartete Angabe „--start“"},

@@ -4,6 +4,7 @@ program on a private desktop.
 
 Usage: command_line_test.py PROGRAM [unittest arguments, e.g. CommandLineTest.test_notices]
 """
+import os
 import re
 import sys
 import unittest
@@ -44,8 +45,14 @@ class CommandLineTest(unittest.TestCase):
             self.assertEqual(result[2], "", what)
         return result
 
+    @staticmethod
+    def missing_sound(session):
+        return os.path.join(session.home, "Musik", "weg.wav")
+
     def test_commands_reach_the_running_program_and_bad_ones_change_nothing(self):
         with DesktopSession(PROGRAM, "command-line") as session:
+            with open(session.settings_file, "w", encoding="cp1252", newline="\r\n") as file:
+                file.write("[Optionen]\nSound=%s\n" % self.missing_sound(session))
             # The first start carries its command out itself and waits in the tray, no window shown.
             session.start_program(["--countdown", "5", "--aus", "--start"])
             tray = session.tray()
@@ -64,6 +71,7 @@ class CommandLineTest(unittest.TestCase):
                 (["--gibtsnicht", "--start"], "Unbekannte Option „--gibtsnicht“"),
                 (["--aus", "--standby", "--start"], "Nur eine Aktion ist möglich"),
                 (["--programm", "fehlt.sh", "--start"], "Die Datei „fehlt.sh“ gibt es nicht"),
+                (["--wecker", "fehlt.wav", "--start"], "Die Datei „fehlt.wav“ gibt es nicht"),
                 (["--countdown"], "Der Option „--countdown“ fehlt ihr Wert"),
                 (["--stop", "jetzt"], "Unerwartete Angabe „jetzt“"),
             ]
@@ -81,6 +89,17 @@ class CommandLineTest(unittest.TestCase):
             # A past moment arms nothing and leaves the running countdown as it was.
             self.assert_command(session, ["--zeit", "01.01.2020", "10:00", "--start"], 1,
                                 stderr="Die Zeit liegt in der Vergangenheit.")
+            self.assert_command(session, ["--status"], 0, stdout="Restzeit: 8 Minuten\n")
+            self.assertEqual(settings_bytes(session), saved)
+            # A sound the alarm cannot play arms nothing either, and says why: a
+            # FIFO given by the command line's own check, the saved sound that
+            # is gone by the check at arming.
+            fifo = os.path.join(session.home, "Röhre.wav")
+            os.mkfifo(fifo)
+            self.assert_command(session, ["--wecker", fifo, "--start"], 2, stdout="",
+                                stderr="„%s“ ist keine gewöhnliche Datei" % fifo)
+            self.assert_command(session, ["--wecker", "--countdown", "5", "--start"], 1, stdout="",
+                                stderr="Die Sounddatei „%s“ gibt es nicht." % self.missing_sound(session))
             self.assert_command(session, ["--status"], 0, stdout="Restzeit: 8 Minuten\n")
             self.assertEqual(settings_bytes(session), saved)
 

@@ -273,6 +273,69 @@ class ProgramTest(unittest.TestCase):
             self.assertEqual(session.power_requests(), [])
             self.assert_program_running(session)
 
+    def close_message_box(self, session):
+        session.xdotool("windowactivate", "--sync", session.visible_windows(MESSAGE_BOX)[0])
+        session.keys("Return")
+        wait_for(lambda: not session.visible_windows(MESSAGE_BOX), SOON, "the message to close")
+
+    def test_the_default_program_that_is_not_there_arms_nothing_and_says_so(self):
+        with DesktopSession(PROGRAM, "no-program") as session:
+            # "Programm" chosen, with the settings file's default program C:\Windows\NOTEPAD.EXE.
+            with open(session.settings_file, "w", encoding="cp1252", newline="\r\n") as file:
+                file.write("[Modus]\nAusschalt-Modus=Programm\n[Zeit]\nModus=Countdown\nCountdown=1\n")
+            tray, main_window = self.start(session)
+            tooltip_before = tray.tooltip()
+            session.xdotool("windowactivate", "--sync", main_window)
+            wait_for(lambda: is_checked(session, MAIN_WINDOW, "radio button", "Programm"), SOON,
+                     "the action Programm to be chosen")
+            saved_before = open(session.settings_file, "rb").read()
+
+            pressed_at = time.monotonic()
+            session.keys("Return")  # OK
+            wait_for_message_box(session, pressed_at, "the message about the program")
+            self.assertIn("Das Programm „C:\\Windows\\NOTEPAD.EXE“ gibt es nicht.", session.accessible_texts(MESSAGE_BOX))
+            # While it is open, nothing looks armed.
+            self.assertEqual(tray.tooltip(), tooltip_before)
+            self.assertTrue(session.visible_windows(MAIN_WINDOW))
+            self.close_message_box(session)
+
+            time.sleep(2)
+            self.assertTrue(session.visible_windows(MAIN_WINDOW))
+            self.assertEqual(tooltips_since(tray, pressed_at - 1)[-1:], [tooltip_before])
+            self.assertNotIn(ONE_MINUTE_TOOLTIP, tooltips_since(tray, pressed_at - 1))
+            self.assertEqual(open(session.settings_file, "rb").read(), saved_before)
+            self.assert_program_running(session)
+
+    def test_a_program_removed_after_arming_is_told_at_the_moment(self):
+        with DesktopSession(PROGRAM, "removed-program") as session:
+            program = os.path.join(session.home, "Programme", "Sicherung für Anna.sh")
+            started = os.path.join(session.folder, "started")
+            os.makedirs(os.path.dirname(program))
+            with open(program, "w") as file:
+                file.write("#!/bin/sh\ntouch '%s'\n" % started)
+            os.chmod(program, 0o755)
+            with open(session.settings_file, "w", encoding="cp1252", newline="\r\n") as file:
+                file.write("[Modus]\nAusschalt-Modus=Programm\n[Zeit]\nModus=Countdown\nCountdown=1\n"
+                           "[Optionen]\nProgramm=%s\n" % program)
+            tray, _ = self.start(session)
+            tray.click("Start")
+            wait_for(tooltip_is(tray, ONE_MINUTE_TOOLTIP), SOON, "the armed tooltip", seen=tray.tooltip)
+            os.remove(program)
+
+            session.wait_for_window(WARNING_WINDOW, UNTIL_WARNING)
+            self.assertIn("Externes Programm wird gestartet...", session.accessible_texts(WARNING_WINDOW))
+            wait_for(lambda: not session.visible_windows(WARNING_WINDOW), 60, "the end of the grace period")
+            told_after = wait_for_message_box(session, time.monotonic(), "the message about the program")
+            self.assertLessEqual(told_after, TOLD_WITHIN)
+            wait_for(tooltip_is(tray, IDLE_TOOLTIP), SOON, "the idle tooltip", seen=tray.tooltip)
+            texts = session.accessible_texts(MESSAGE_BOX)
+            self.assertTrue(any("Das Programm konnte nicht gestartet werden." in text and
+                                "„%s“ gibt es nicht." % program in text for text in texts), texts)
+            self.close_message_box(session)
+            self.assertFalse(os.path.exists(started))
+            self.assertEqual(session.power_requests(), [])
+            self.assert_program_running(session)
+
     def test_tray_icon_comes_back_with_its_state_when_the_panel_restarts(self):
         with DesktopSession(PROGRAM, "panel") as session:
             with open(session.settings_file, "w", encoding="cp1252", newline="\r\n") as file:
@@ -288,9 +351,10 @@ class ProgramTest(unittest.TestCase):
             self.assertEqual(tray.tooltip(), "Restzeit: 3 Minuten")
             self.assertNotEqual(tray.icon_bytes(22), idle_picture)
             self.assertEqual([entry[1] for entry in tray.menu_entries()], ["Öffnen", "Start", "Stop", "Beenden"])
-            # The schedule runs on in the background; the window stays where the user left it.
-            time.sleep(1)
-            self.assertEqual(session.visible_windows(MAIN_WINDOW), [])
+            # The schedule runs on in the background, and the main window is
+            # on screen, as after the notification area was re-created.
+            session.wait_for_window(MAIN_WINDOW, SOON)
+            self.assertEqual(tray.tooltip(), "Restzeit: 3 Minuten")
 
             tray.click("Stop")
             wait_for(tooltip_is(tray, IDLE_TOOLTIP), SOON, "the idle tooltip", seen=tray.tooltip)
@@ -301,8 +365,12 @@ class ProgramTest(unittest.TestCase):
 
     def test_a_bad_number_in_the_settings_costs_neither_the_sound_nor_the_program(self):
         with DesktopSession(PROGRAM, "badnumber") as session:
-            sound = "/home/anna/Musik/wach auf.wav"
-            program = "/home/anna/Programme/Wecker für Anna.sh"
+            # Both are there: arming checks the sound it will play.
+            sound = os.path.join(session.home, "Musik", "wach auf.wav")
+            program = os.path.join(session.home, "Programme", "Wecker für Anna.sh")
+            for path in (sound, program):
+                os.makedirs(os.path.dirname(path), exist_ok=True)
+                open(path, "w").close()
             with open(session.settings_file, "w", encoding="cp1252", newline="\r\n") as file:
                 file.write("; Annas Einstellungen\n[Modus]\nAusschalt-Modus=Wecker\n[Zeit]\nModus=Countdown\n"
                            "Counter=6O\n[Optionen]\nSound=%s\nProgramm=%s\n" % (sound, program))

@@ -1,9 +1,12 @@
+#include <QAbstractButton>
 #include <QApplication>
 #include <QDateEdit>
 #include <QGroupBox>
 #include <QLabel>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QStyle>
+#include <QStyleOptionButton>
 #include <QTest>
 #include <QTimer>
 
@@ -25,6 +28,7 @@ private slots:
     void escapeStopsAnArmedSchedule();
     void buttonsShowTheirCaptionsAndOnlyTheButtonsShowTooltips();
     void labelsTakeTheSizeOfTheirText();
+    void captionsAreWholeWithinTheirPanels();
     void countdownMinutesFollowTheTypingRules_data();
     void countdownMinutesFollowTheTypingRules();
     void modeButtonsShowTheirPanels();
@@ -147,6 +151,43 @@ void MainWindowTest::labelsTakeTheSizeOfTheirText() {
     Ui::MainForm& ui = fixture.mainWindow().ui();
     for (const QLabel* label : {ui.Label1, ui.Label2, ui.Label3, ui.Label4, ui.Label5, ui.Label6}) {
         QCOMPARE(label->size(), label->sizeHint());
+    }
+}
+
+namespace {
+
+// Where the style draws a button's text, in the button's own coordinates.
+QRect captionArea(const QAbstractButton& button) {
+    QStyleOptionButton option;
+    option.initFrom(&button);
+    option.text = button.text();
+    const bool radio = qobject_cast<const QRadioButton*>(&button) != nullptr;
+    return button.style()->subElementRect(radio ? QStyle::SE_RadioButtonContents : QStyle::SE_PushButtonContents,
+                                          &option, &button);
+}
+
+}  // namespace
+
+// The mode and action captions, and the buttons' texts, are neither cut by
+// their own width nor by the edge of the panel they stand in; also run at
+// twice the scale, where the fonts are measured anew.
+void MainWindowTest::captionsAreWholeWithinTheirPanels() {
+    WindowsFixture fixture;
+    Ui::MainForm& ui = fixture.mainWindow().ui();
+    showAndActivate(fixture.mainWindow());
+    const QList<QAbstractButton*> buttons{ui.rbZeit, ui.rbDayly, ui.rbCountdown, ui.aus,       ui.stby,
+                                          ui.ruhe,   ui.weckerRB, ui.programmRB, ui.btBeenden};
+    for (const QAbstractButton* button : buttons) {
+        const QString name = button->objectName() + " \"" + button->text() + "\"";
+        const QRect area = captionArea(*button) & button->rect();
+        const int textWidth = button->fontMetrics().horizontalAdvance(button->text());
+        QVERIFY2(textWidth <= area.width(), qPrintable(name + " needs " + QString::number(textWidth) + " of " +
+                                                        QString::number(area.width())));
+        // The text's own end, in the panel, before the panel's frame.
+        const int textEnd = button->mapToParent(area.topLeft()).x() + textWidth - 1;
+        const int roomEnd = button->parentWidget()->contentsRect().right();
+        QVERIFY2(textEnd <= roomEnd, qPrintable(name + " reaches to " + QString::number(textEnd) + ", its panel to " +
+                                                 QString::number(roomEnd)));
     }
 }
 

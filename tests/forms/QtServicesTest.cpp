@@ -1,4 +1,9 @@
+#include <QDir>
+#include <QFile>
+#include <QFileDialog>
+#include <QAbstractItemView>
 #include <QSignalSpy>
+#include <QTemporaryDir>
 #include <QTest>
 #include <algorithm>
 #include <functional>
@@ -34,6 +39,7 @@ class QtServicesTest : public QObject {
 private slots:
     void fileFiltersAsTheDialogShowsThem_data();
     void fileFiltersAsTheDialogShowsThem();
+    void programFilterListsTheFilesThatRun();
     void ticksGoThroughTheRunner();
     void aTimerRemovedInItsOwnTickStops();
     void pacedTicksComeJustAfterTheClocksWholeSecondsOnly();
@@ -43,8 +49,8 @@ void QtServicesTest::fileFiltersAsTheDialogShowsThem_data() {
     QTest::addColumn<QString>("filter");
     QTest::addColumn<QStringList>("shown");
     QTest::newRow("sounds") << "Sounddateien (*.wav)|*.wav" << QStringList{"Sounddateien (*.wav)"};
-    QTest::newRow("programs, with all files") << "Programmdateien (*.exe)|*.exe"
-                                              << QStringList{"Programmdateien (*.exe)", "Alle Dateien (*)"};
+    QTest::newRow("programs, then all files") << "Programmdateien (*.exe)|*.exe"
+                                              << QStringList{"Programme (*)", "Alle Dateien (*)"};
     QTest::newRow("none set yet") << "" << QStringList{};
     QTest::newRow("description without its patterns") << "Texte|*.txt;*.log" << QStringList{"Texte (*.txt *.log)"};
 }
@@ -53,6 +59,48 @@ void QtServicesTest::fileFiltersAsTheDialogShowsThem() {
     QFETCH(QString, filter);
     QFETCH(QStringList, shown);
     QCOMPARE(QtFileDialog::nameFilters(filter.toStdString()), shown);
+}
+
+namespace {
+
+// The names the dialog's view lists in its folder, once loaded.
+QStringList listedNames(QFileDialog& dialog) {
+    auto* view = dialog.findChild<QAbstractItemView*>(QStringLiteral("treeView"));
+    if (view == nullptr || view->model() == nullptr) return {};
+    QStringList names;
+    const QModelIndex root = view->rootIndex();
+    for (int row = 0; row < view->model()->rowCount(root); ++row) names << view->model()->index(row, 0, root).data().toString();
+    names.sort();
+    return names;
+}
+
+}  // namespace
+
+void QtServicesTest::programFilterListsTheFilesThatRun() {
+    QTemporaryDir folder;
+    QVERIFY(folder.isValid());
+    const auto write = [&](const QString& name, QFileDevice::Permissions permissions) {
+        QFile file(folder.filePath(name));
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write("#!/bin/sh\n");
+        file.close();
+        QVERIFY(file.setPermissions(permissions));
+    };
+    write(QStringLiteral("sicherung"), QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+    write(QStringLiteral("Brief.txt"), QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+    QVERIFY(QDir(folder.path()).mkdir(QStringLiteral("Ordner")));
+
+    QFileDialog dialog;
+    dialog.setOption(QFileDialog::DontUseNativeDialog);
+    QtFileDialog::applyFilter(dialog, "Programmdateien (*.exe)|*.exe");
+    dialog.setDirectory(folder.path());
+    dialog.show();
+    QCOMPARE(dialog.selectedNameFilter(), QStringLiteral("Programme (*)"));
+    QTRY_COMPARE_WITH_TIMEOUT(listedNames(dialog), (QStringList{"Ordner", "sicherung"}), 10000);
+
+    dialog.selectNameFilter(QStringLiteral("Alle Dateien (*)"));
+    emit dialog.filterSelected(QStringLiteral("Alle Dateien (*)"));
+    QTRY_COMPARE_WITH_TIMEOUT(listedNames(dialog), (QStringList{"Brief.txt", "Ordner", "sicherung"}), 10000);
 }
 
 void QtServicesTest::ticksGoThroughTheRunner() {

@@ -1,4 +1,5 @@
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <QCoreApplication>
 #include <QDeadlineTimer>
@@ -163,15 +164,52 @@ TEST_F(DesktopOpenerTest, BareNameMeansTheFileInTheCurrentFolderNotOneOnPath) {
     QFile::remove(fakeBin->filePath(QStringLiteral("werkzeug")));
 }
 
-TEST_F(DesktopOpenerTest, EmptyOrMissingPathStartsNothing) {
-    for (const std::string& path : {std::string(), std::string("/nowhere/at all.sh"), std::string("fehlt.txt")}) {
-        opener.startProgram(path);
+// What the check at arming says is what the start at the moment finds, and
+// neither opens a FIFO, which would hang the program.
+TEST_F(DesktopOpenerTest, PathThatCannotServeIsToldAndStartsNothing) {
+    const QString fifo = folder.filePath(QStringLiteral("Röhre"));
+    ASSERT_EQ(::mkfifo(fifo.toLocal8Bit().constData(), 0644), 0);
+    const QString dangling = folder.filePath(QStringLiteral("Verweis"));
+    ASSERT_TRUE(QFile::link(folder.filePath(QStringLiteral("weg")), dangling));
+    struct Case {
+        std::string path;
+        FileFault fault;
+    };
+    const Case cases[] = {
+        {"", FileFault::NotChosen},
+        {"C:\\Windows\\NOTEPAD.EXE", FileFault::Missing},
+        {"/nowhere/at all.sh", FileFault::Missing},
+        {dangling.toStdString(), FileFault::Missing},
+        {awkwardFolder.toStdString(), FileFault::Folder},
+        {fifo.toStdString(), FileFault::NotRegularFile},
+        {"/dev/null", FileFault::NotRegularFile},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.path);
+        EXPECT_EQ(opener.checkProgram(c.path).fault, c.fault);
+        EXPECT_EQ(opener.startProgram(c.path).fault, c.fault);
     }
     EXPECT_FALSE(waitForFile(xdgOpenRecord, 500));
 }
 
+TEST_F(DesktopOpenerTest, ProgramOrDocumentThatIsThereIsUsable) {
+    const QString program = folder.filePath(QStringLiteral("läuft.sh"));
+    ASSERT_TRUE(writeExecutable(program, recorderScript(programRecord)));
+    const QString document = folder.filePath(QStringLiteral("Brief.txt"));
+    QFile file(document);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.close();
+    for (const QString& path : {program, document}) {
+        SCOPED_TRACE(path.toStdString());
+        EXPECT_TRUE(opener.checkProgram(path.toStdString()).usable());
+    }
+    EXPECT_TRUE(opener.startProgram(program.toStdString()).usable());
+    ASSERT_TRUE(waitForFile(programRecord));
+    EXPECT_FALSE(QFile::exists(xdgOpenRecord));
+}
+
 TEST_F(DesktopOpenerTest, AddressesGoToTheDefaultHandlerUnchanged) {
-    for (const char* address : {"https://nachtwerk.example.org/", "mailto:kontakt@nachtwerk.example.org?subject=Nachtwerk"}) {
+    for (const char* address : {"file:///usr/share/doc/nachtwerk/README.md", "https://www.debian.org/"}) {
         SCOPED_TRACE(address);
         QFile::remove(xdgOpenRecord);
         opener.openAddress(address);

@@ -197,6 +197,35 @@ TEST_F(PulseAlarmPlayerTest, SoundThatCannotBePlayedIsSilenceAndTheNextOnePlays)
     EXPECT_GT(loudest(next.finish()), 0.4f);
 }
 
+// The check at arming finds the sound where play looks for it, and opens nothing.
+TEST_F(PulseAlarmPlayerTest, CheckTellsWhatPlayWouldFind) {
+    tone("wecker.wav", Tone{0.1, 44100, 1, 0.5});
+    const QString fifo = folder.filePath(QStringLiteral("Röhre.wav"));
+    ASSERT_EQ(::mkfifo(fifo.toLocal8Bit().constData(), 0600), 0);
+    const QString dangling = folder.filePath(QStringLiteral("weg.wav"));
+    ASSERT_TRUE(QFile::link(folder.filePath(QStringLiteral("nirgends.wav")), dangling));
+    const struct {
+        std::string name;
+        FileFault fault;
+    } cases[] = {
+        {"wecker.wav", FileFault::None},
+        {folder.filePath(QStringLiteral("wecker.wav")).toStdString(), FileFault::None},
+        {"", FileFault::NotChosen},
+        {"notify.wav", FileFault::Missing},
+        {"/nowhere/notify.wav", FileFault::Missing},
+        {dangling.toStdString(), FileFault::Missing},
+        {folder.path().toStdString(), FileFault::Folder},
+        {fifo.toStdString(), FileFault::NotRegularFile},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(player->checkSound(c.name).fault, c.fault);
+    }
+    const int writer = ::open(fifo.toLocal8Bit().constData(), O_WRONLY | O_NONBLOCK);
+    EXPECT_LT(writer, 0) << "the FIFO was opened";
+    if (writer >= 0) ::close(writer);
+}
+
 TEST_F(PulseAlarmPlayerTest, FifoIsNeverOpenedAndHoldsUpNeitherTheNextSoundNorTheEnd) {
     const QString fifo = folder.filePath(QStringLiteral("fifo.wav"));
     ASSERT_EQ(::mkfifo(fifo.toLocal8Bit().constData(), 0600), 0);

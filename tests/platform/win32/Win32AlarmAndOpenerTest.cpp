@@ -3,6 +3,11 @@
 #include <string>
 #include <vector>
 
+#include <windows.h>
+
+#include <shellapi.h>
+
+#include "WideText.h"
 #include "Win32AlarmPlayer.h"
 #include "Win32Opener.h"
 
@@ -56,6 +61,51 @@ TEST(Win32Opener, OpensTheTextWholeWithTheSixArgumentsOfTheShell) {
                          L"0|<null>||||1",
                          L"0|<null>|mailto:nachtwerk@example.org?subject=Nachtwerk|||1",
                      }));
+}
+
+TEST(Win32Opener, TellsWhatTheShellCouldNotOpen) {
+    struct Case {
+        INT_PTR answer;
+        const char* path;
+        FileFault fault;
+    };
+    const Case cases[] = {
+        {42, "C:\\Windows\\NOTEPAD.EXE", FileFault::None},
+        {ERROR_FILE_NOT_FOUND, "C:\\weg.exe", FileFault::Missing},
+        {ERROR_PATH_NOT_FOUND, "Q:\\weg\\weg.exe", FileFault::Missing},
+        {SE_ERR_NOASSOC, "C:\\Daten.xyz", FileFault::NotStartable},
+        {ERROR_FILE_NOT_FOUND, "", FileFault::NotChosen},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.path);
+        Win32Opener opener(Win32ShellCalls{[&](HWND, const wchar_t*, const wchar_t*, const wchar_t*, const wchar_t*, INT) {
+            return reinterpret_cast<HINSTANCE>(c.answer);
+        }});
+        EXPECT_EQ(opener.startProgram(c.path).fault, c.fault);
+    }
+}
+
+// On the system's own files: a bare name is found where the system looks for it.
+TEST(ChosenFileCheck, FindsTheFileAsTheSystemWould) {
+    wchar_t folder[MAX_PATH];
+    ASSERT_GT(GetTempPathW(MAX_PATH, folder), 0u);
+    const std::string temporary = utf8FromWide(folder);
+    const std::string sound = temporary + "nachtwerk-check-\xC3\xBC.wav";
+    const HANDLE file = CreateFileW(wideFromUtf8(sound).c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS,
+                                    FILE_ATTRIBUTE_NORMAL, nullptr);
+    ASSERT_NE(file, INVALID_HANDLE_VALUE);
+    CloseHandle(file);
+    Win32AlarmPlayer player(Win32SoundCalls{[](const wchar_t*, HMODULE, DWORD) { return TRUE; }});
+    Win32Opener opener(Win32ShellCalls{[](HWND, const wchar_t*, const wchar_t*, const wchar_t*, const wchar_t*, INT) {
+        return reinterpret_cast<HINSTANCE>(42);
+    }});
+    EXPECT_EQ(player.checkSound(sound).fault, FileFault::None);
+    EXPECT_EQ(player.checkSound(temporary + "nachtwerk-fehlt.wav").fault, FileFault::Missing);
+    EXPECT_EQ(player.checkSound(temporary).fault, FileFault::Folder);
+    EXPECT_EQ(player.checkSound("").fault, FileFault::NotChosen);
+    EXPECT_EQ(opener.checkProgram("notepad.exe").fault, FileFault::None);
+    EXPECT_EQ(opener.checkProgram("nachtwerk-fehlt.exe").fault, FileFault::Missing);
+    DeleteFileW(wideFromUtf8(sound).c_str());
 }
 
 }  // namespace
