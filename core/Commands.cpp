@@ -126,12 +126,10 @@ void carryOut(TMainForm& form, const CommandRequest& request, const CommandDone&
         refuse(form, request, armedValuesRefused, done);
         return;
     }
-    // So is a sound or program the action cannot use.
-    if (request.start && !request.toldInWindow) {
+    // A sound or program the action cannot use is refused from the command line before anything changes.
+    if (request.start && fromCommandLine) {
         if (const std::optional<ActionFile> file = form.unusableActionFile(request.values)) {
-            CommandOutcome refused{commandNotArmed, request.status ? form.abfTrayIcon.hint() : "",
-                                   unusableFileText(*file)};
-            done(withLineEnds(refused));
+            refuse(form, request, unusableFileText(*file), done);
             return;
         }
     }

@@ -110,7 +110,7 @@ int SingleInstance::Command(const QStringList& arguments, const QString& working
         // Its caller was told that the program did not answer: carried out now, it would surprise them.
         log("nachtwerk: Ein \xC3\xBC" "bergebener Befehl kam nach der Frist seines Aufrufers an und wird nicht "
             "ausgef\xC3\xBChrt.\n");
-        bus.send(call.createErrorReply(QStringLiteral("org.nachtwerk.Nachtwerk.Error.TooLate"),
+        bus.send(call.createErrorReply(QStringLiteral("org.nachtwerk.nachtwerk.Error.TooLate"),
                                        QStringLiteral("The command came after its caller stopped waiting.")));
         return 0;
     }
