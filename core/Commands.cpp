@@ -82,33 +82,35 @@ void refuse(TMainForm& form, const CommandRequest& request, const std::string& m
     if (done) done(withLineEnds(refused));
 }
 
+CommandRequest fromSource(CommandSource source) {
+    CommandRequest request;
+    request.source = source;
+    return request;
+}
+
 }  // namespace
 
 CommandRequest CommandRequest::arm(CommandSource source) {
-    CommandRequest request;
+    CommandRequest request = fromSource(source);
     request.start = true;
-    request.source = source;
     return request;
 }
 
 CommandRequest CommandRequest::stopping(CommandSource source) {
-    CommandRequest request;
+    CommandRequest request = fromSource(source);
     request.stop = true;
-    request.source = source;
     return request;
 }
 
 CommandRequest CommandRequest::postponing(int minutes, CommandSource source) {
-    CommandRequest request;
+    CommandRequest request = fromSource(source);
     request.postponeMinutes = minutes;
-    request.source = source;
     return request;
 }
 
 CommandRequest CommandRequest::showing(CommandSource source) {
-    CommandRequest request;
+    CommandRequest request = fromSource(source);
     request.show = true;
-    request.source = source;
     return request;
 }
 

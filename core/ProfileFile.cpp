@@ -193,6 +193,12 @@ std::string ProfileFile::read(const std::string& section, const std::string& key
     return firstCharacters(value, maxValueLength);
 }
 
+bool ProfileFile::holdsValue(const std::string& value) {
+    ProfileFile file;
+    file.write("a", "b", value);
+    return fromBytes(file.bytes()).read("a", "b", value + "?") == value;
+}
+
 void ProfileFile::write(const std::string& section, const std::string& key, const std::string& value) {
     const std::string cleanSection = validUtf8(section);
     const std::string cleanKey = validUtf8(key);
