@@ -100,7 +100,7 @@ class EveryWayInTest(unittest.TestCase):
             session.start_program()
             box = session.wait_for_window(MESSAGE_BOX)
             self.assert_command(session, ["--status"], 1, stdout="Nachtwerk\n")
-            self.assert_command(session, ["--countdown", "5", "--wecker", "--start"], 0, stdout="")
+            self.assert_command(session, ["--countdown", "5", "--aus", "--start"], 0, stdout="")
             self.assert_command(session, ["--status"], 0, stdout="Restzeit: 5 Minuten\n")
             self.assert_command(session, ["--stop"], 0, stdout="")
             # A plain second start is answered at once; the main window, built after the box,
