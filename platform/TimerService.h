@@ -42,6 +42,8 @@ public:
     virtual TimerHandle add(std::function<void()> onTick) = 0;
     // Starts the timer anew: the first tick comes one interval from now,
     // then one each interval. Starting a running timer restarts its period.
+    // A timer the system refuses is an error (std::runtime_error with the
+    // user's message), never a timer that silently does not tick.
     virtual void start(TimerHandle timer, int intervalMs) = 0;
     // The same with the ticks' pacing; a service that does not pace keeps
     // the interval, which is always right.

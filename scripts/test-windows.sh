@@ -64,7 +64,9 @@ lists_its_tests() {
     grep -qE '^[A-Za-z_][A-Za-z0-9_/]*\.' <<< "$output"
 }
 
-run_tests() {
+# The test programs must say what they hold (a program that cannot run exits 0
+# in silence), then the unit tests run, the end-to-end ones are left for later.
+run_unit_tests() {
     local preset=$1 emulator=$2 program
     for program in $(find "$root/build-$preset/tests" -name '*.exe' | sort); do
         if ! lists_its_tests "$emulator" "$program"; then
@@ -72,16 +74,34 @@ run_tests() {
             return 1
         fi
     done
-    (cd "$root/build-$preset" && ctest --output-on-failure --no-tests=error --parallel "$jobs" --timeout 600)
+    (cd "$root/build-$preset" && ctest --output-on-failure --no-tests=error --parallel "$jobs" --timeout 600 -LE e2e)
+}
+
+# The end-to-end tests mostly wait (a countdown of a minute, a notice five
+# minutes ahead): both programs' run side by side, four at a time each.
+run_e2e_tests() {
+    local preset=$1
+    (cd "$root/build-$preset" && ctest --output-on-failure --no-tests=error --parallel 4 --timeout 600 -L e2e) \
+        > "$root/build-$preset/e2e.log" 2>&1
 }
 
 build windows-x64
-# The packages first: the installer's test installs the one made here.
-"$root/scripts/package-windows.sh"
-run_tests windows-x64 wine64
-
 build windows-i686
+# The packages first: the installers' tests install the ones made here.
+"$root/scripts/package-windows.sh"
 "$root/scripts/wine32.sh" prepare
+
+run_unit_tests windows-x64 wine64
 export WINEPREFIX="$root/build-windows-wine32" WINEARCH=win32
 start_prefix wine "$root/scripts/wine32.sh run"
-run_tests windows-i686 "$root/scripts/wine32.sh run wine"
+run_unit_tests windows-i686 "$root/scripts/wine32.sh run wine"
+
+WINEPREFIX="$root/build-windows-wine" WINEARCH=win64 run_e2e_tests windows-x64 &
+x64_e2e=$!
+run_e2e_tests windows-i686 &
+i686_e2e=$!
+failed=0
+wait "$x64_e2e" || failed=1
+wait "$i686_e2e" || failed=1
+cat "$root/build-windows-x64/e2e.log" "$root/build-windows-i686/e2e.log"
+exit "$failed"

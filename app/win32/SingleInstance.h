@@ -5,8 +5,8 @@
 namespace nachtwerk {
 
 // One program per user session: the first start owns a named mutex of the
-// session; a second start finds it, hands over to the running program, which
-// shows its main window, and ends.
+// session; a later start finds it taken and hands its command line over to
+// the running program (CommandHandOver.h).
 class SingleInstance {
 public:
     SingleInstance();
@@ -15,9 +15,6 @@ public:
     SingleInstance& operator=(const SingleInstance&) = delete;
 
     bool isFirst() const { return first_; }
-    // Asks the running program to show its main window, waiting a few
-    // seconds for its window while it is still starting.
-    static void activateRunning();
 
 private:
     HANDLE mutex_;

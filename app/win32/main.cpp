@@ -3,9 +3,18 @@
 #include <commctrl.h>
 #include <objbase.h>
 
+#include <shellapi.h>
+
 #include <functional>
 #include <memory>
+#include <optional>
+#include <string>
+#include <vector>
 
+#include "CallerOutput.h"
+#include "CommandHandOver.h"
+#include "CommandLine.h"
+#include "Commands.h"
 #include "EventDispatcher.h"
 #include "Nachtwerk.h"
 #include "ProgramWindows.h"
@@ -21,62 +30,159 @@
 #include "Win32Screen.h"
 #include "Win32TimerService.h"
 #include "Win32WakeService.h"
+#include "WideText.h"
 
-int WINAPI wWinMain(HINSTANCE, HINSTANCE, PWSTR, int) {
-    // The command line is not read.
-    const nachtwerk::SingleInstance instance;
-    if (!instance.isFirst()) {
-        nachtwerk::SingleInstance::activateRunning();
-        return 0;
+namespace {
+
+using namespace nachtwerk;
+
+// How long a later start waits for the running program's answer.
+constexpr DWORD handOverTimeoutMs = 10000;
+const char* const notAnswering = "Nachtwerk l\xC3\xA4uft bereits, antwortet aber nicht.";
+
+// The words after the program's name, as UTF-8.
+std::vector<std::string> commandLineWords() {
+    std::vector<std::string> words;
+    int count = 0;
+    wchar_t** arguments = CommandLineToArgvW(GetCommandLineW(), &count);
+    if (arguments == nullptr) return words;
+    for (int i = 1; i < count; ++i) words.push_back(utf8FromWide(arguments[i]));
+    LocalFree(arguments);
+    return words;
+}
+
+std::string currentFolder() {
+    std::wstring folder(MAX_PATH, L'\0');
+    DWORD length = GetCurrentDirectoryW(static_cast<DWORD>(folder.size()), folder.data());
+    if (length > folder.size()) {
+        folder.resize(length);
+        length = GetCurrentDirectoryW(static_cast<DWORD>(folder.size()), folder.data());
     }
-    // The shell calls of the actions and the links may need COM on this thread.
-    CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED | COINIT_DISABLE_OLE1DDE);
-    INITCOMMONCONTROLSEX controls{sizeof controls, ICC_STANDARD_CLASSES | ICC_DATE_CLASSES | ICC_UPDOWN_CLASS |
-                                                       ICC_PROGRESS_CLASS | ICC_BAR_CLASSES};
-    InitCommonControlsEx(&controls);
+    folder.resize(length);
+    return utf8FromWide(folder);
+}
 
-    nachtwerk::Win32Clock clock;
-    nachtwerk::Win32TimerService timers;
-    nachtwerk::Win32MessageBoxes messageBoxes;
-    nachtwerk::Win32FileDialog fileDialog;
-    nachtwerk::Win32Screen screen;
-    nachtwerk::Win32ProgramLocation programLocation;
-    nachtwerk::Win32PowerService power;
-    nachtwerk::Win32AlarmPlayer alarm;
-    nachtwerk::Win32Opener opener;
-    nachtwerk::Win32WakeService wake;
-    const nachtwerk::Services services{clock, timers, messageBoxes, fileDialog, screen,
-                                       programLocation, power, alarm, opener, wake};
+// A later start hands its command line to the running program and ends with
+// its answer; a command that needs no program finds nothing armed when none
+// runs. Nothing when this start is to be the user's one program.
+std::optional<int> answerAsLaterStart(const SingleInstance& instance, const CommandLine& line,
+                                      const std::vector<std::string>& words, const std::string& folder,
+                                      const std::string& title) {
+    if (instance.isFirst()) {
+        if (line.hasCommand() && !line.startsProgram()) return tellCaller(carryOutWithNothingRunning(line.request), title);
+        return std::nullopt;
+    }
+    if (const auto answer = handOverToRunningProgram(words, folder, handOverTimeoutMs)) return tellCaller(*answer, title);
+    if (!line.hasCommand()) {
+        Win32MessageBoxes boxes;
+        boxes.showError(title, notAnswering);
+        return commandNotAnswered;
+    }
+    return tellCaller({commandNotAnswered, "", std::string(notAnswering) + "\n"}, title);
+}
+
+// The program from its services to the end of its message loop; its exit status.
+int runProgram(Win32MessageBoxes& messageBoxes, const EventDispatcher& startDispatcher,
+               Win32ProgramLocation& programLocation, const CommandLine& commandLine) {
+    Win32Clock clock;
+    Win32TimerService timers;
+    Win32FileDialog fileDialog;
+    Win32Screen screen;
+    Win32PowerService power;
+    Win32AlarmPlayer alarm;
+    Win32Opener opener;
+    Win32WakeService wake;
+    const Services services{clock, timers, messageBoxes, fileDialog, screen, programLocation, power, alarm, opener, wake};
 
     // A message box of the first load runs its own loop, where the clock
-    // already ticks: until the windows exist, ticks go through a dispatcher
-    // of their own.
-    const nachtwerk::EventDispatcher startDispatcher(messageBoxes,
-                                                     nachtwerk::programTitle(programLocation.executablePath()));
-    std::unique_ptr<nachtwerk::ProgramWindows> windows;
-    timers.setTickRunner([&](const std::function<void()>& tick) {
+    // already ticks: until the windows exist, events go through the
+    // start-up's dispatcher.
+    std::unique_ptr<ProgramWindows> windows;
+    const auto inCore = [&windows, &startDispatcher](const std::function<void()>& event) {
         if (windows) {
-            windows->events().run(tick);
+            windows->events().run(event);
         } else {
-            startDispatcher.dispatch(tick);
+            startDispatcher.dispatch(event);
         }
-    });
+    };
+    timers.setTickRunner(inCore);
 
     // The main window (its creation loads the settings), the about window, the warning window.
-    nachtwerk::Nachtwerk program(services);
-    windows = std::make_unique<nachtwerk::ProgramWindows>(program);
+    Nachtwerk program(services);
+    windows = std::make_unique<ProgramWindows>(program);
     messageBoxes.setOwner([&windows] { return windows->dialogOwner(); });
     fileDialog.setOwner([&windows] { return windows->dialogOwner(); });
 
-    program.start();
-    windows->sync();
+    // A later start's command line is carried out here, as if this program had been started with it.
+    CommandReceiver receiver([&program, &inCore](const HandedOverCommand& command, const CommandReceiver::Answer& answer) {
+        // Its caller has stopped waiting and was told so: nothing is carried out.
+        if (GetTickCount64() >= command.deadline) return;
+        const CommandLine line = readCommandLine(command.words, command.folder);
+        if (const auto byItself = answerWithoutProgram(line)) {
+            answer(*byItself);
+        } else {
+            CommandRequest request = line.request;
+            request.show = !line.hasCommand();
+            // An arming that the system's answer holds up past the deadline arms nothing.
+            request.stillWanted = [deadline = command.deadline] { return GetTickCount64() < deadline; };
+            inCore([&program, request, answer] { carryOut(program.MainForm, request, answer); });
+        }
+    });
+
+    if (commandLine.hasCommand()) {
+        // Armed from the command line, the program starts in the tray; otherwise the window shows.
+        CommandRequest ownCommand = commandLine.request;
+        ownCommand.source = CommandSource::CommandLine;
+        inCore([&program, ownCommand] {
+            carryOut(program.MainForm, ownCommand, [&program](const CommandOutcome& outcome) {
+                // Its messages were in boxes already: the text goes to a console only.
+                tellCallerInConsole(outcome);
+                if (!program.MainForm.armed()) program.start();
+            });
+        });
+    } else {
+        inCore([&program] { program.start(); });
+    }
     MSG message;
     while (GetMessageW(&message, nullptr, 0, 0) > 0) {
         if (windows->translateDialogMessage(message)) continue;
         TranslateMessage(&message);
         DispatchMessageW(&message);
     }
+    messageBoxes.setOwner(nullptr);
+    fileDialog.setOwner(nullptr);
     windows.reset();
-    CoUninitialize();
     return static_cast<int>(message.wParam);
+}
+
+}  // namespace
+
+int WINAPI wWinMain(HINSTANCE, HINSTANCE, PWSTR, int) {
+    Win32ProgramLocation programLocation;
+    const std::string title = programTitle(programLocation.executablePath());
+    // The command line is read before anything else, so that help and bad
+    // options change nothing and need no other program.
+    const std::vector<std::string> words = commandLineWords();
+    const std::string folder = currentFolder();
+    const CommandLine commandLine = readCommandLine(words, folder);
+    if (const auto answer = answerWithoutProgram(commandLine)) return tellCaller(*answer, title);
+
+    // Before anything else is set up: a later start hands over and ends,
+    // with no tray icon and no schedule of its own.
+    const SingleInstance instance;
+    if (const auto status = answerAsLaterStart(instance, commandLine, words, folder, title)) return *status;
+
+    // The shell calls of the actions and the links may need COM on this thread.
+    CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED | COINIT_DISABLE_OLE1DDE);
+    INITCOMMONCONTROLSEX controls{sizeof controls, ICC_STANDARD_CLASSES | ICC_DATE_CLASSES | ICC_UPDOWN_CLASS |
+                                                       ICC_PROGRESS_CLASS | ICC_BAR_CLASSES};
+    InitCommonControlsEx(&controls);
+
+    Win32MessageBoxes messageBoxes;
+    const EventDispatcher startDispatcher(messageBoxes, title);
+    int status = 1;
+    // A window or timer that the system refuses at start-up is told; the program then cannot run.
+    startDispatcher.dispatch([&] { status = runProgram(messageBoxes, startDispatcher, programLocation, commandLine); });
+    CoUninitialize();
+    return status;
 }

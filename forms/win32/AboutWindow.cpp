@@ -180,7 +180,7 @@ LRESULT AboutWindow::onMessage(UINT message, WPARAM wParam, LPARAM lParam) {
             run([this] { form_.OKButtonClick(); });
             return 0;
         case WM_DPICHANGED:
-            layOut(HIWORD(wParam));
+            layOut(followDpiChange(hwnd(), wParam, lParam, calls()));
             return 0;
         default:
             return defaultProcedure(message, wParam, lParam);

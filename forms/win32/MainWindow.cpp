@@ -42,11 +42,6 @@ struct ButtonPicture {
 
 }  // namespace
 
-UINT MainWindow::activationMessage() {
-    static const UINT message = RegisterWindowMessageW(L"Nachtwerk.Activate");
-    return message;
-}
-
 UINT MainWindow::quitMessage() {
     static const UINT message = RegisterWindowMessageW(L"Nachtwerk.Quit");
     return message;
@@ -400,19 +395,10 @@ LRESULT MainWindow::onMessage(UINT message, WPARAM wParam, LPARAM lParam) {
                 run([this] { form_.window.visible = true; });
             }
             return defaultProcedure(message, wParam, lParam);
-        case WM_DPICHANGED: {
-            const auto* suggested = reinterpret_cast<const RECT*>(lParam);
-            SetWindowPos(hwnd(), nullptr, suggested->left, suggested->top, suggested->right - suggested->left,
-                         suggested->bottom - suggested->top, SWP_NOZORDER | SWP_NOACTIVATE);
-            layOut(HIWORD(wParam));
+        case WM_DPICHANGED:
+            layOut(followDpiChange(hwnd(), wParam, lParam, calls()));
             return 0;
-        }
         default:
-            if (message == activationMessage()) {
-                // A second start hands over to this one.
-                run([this] { carryOut(form_, CommandRequest::showing(CommandSource::HandedOver)); });
-                return TRUE;
-            }
             if (message == quitMessage()) {
                 run([this] { form_.startClick(); });
                 return TRUE;

@@ -24,9 +24,8 @@ namespace nachtwerk {
 // passes each input to it.
 class MainWindow : public WindowBase {
 public:
-    // How a second start finds the running program and asks it to show this window.
+    // How the uninstaller finds the running program.
     static constexpr const wchar_t* windowClass = L"NachtwerkMainForm";
-    static UINT activationMessage();
     // How the uninstaller asks the running program to end, as "Beenden" ends it.
     static UINT quitMessage();
 

@@ -154,7 +154,7 @@ LRESULT WarningWindow::onMessage(UINT message, WPARAM wParam, LPARAM lParam) {
             if (IsWindowVisible(hwnd())) cancel();
             return 0;
         case WM_DPICHANGED:
-            dpi_ = HIWORD(wParam);
+            dpi_ = followDpiChange(hwnd(), wParam, lParam, calls());
             layOut(dpi_);
             return 0;
         default:

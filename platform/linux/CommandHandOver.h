@@ -1,7 +1,5 @@
 #pragma once
 
-#include <QString>
-#include <QStringList>
 #include <chrono>
 #include <cstdint>
 #include <string>
@@ -16,14 +14,9 @@ struct HandOverAnswer {
     std::string standardError;
 };
 
-// A command line handed over, with the moment by which its caller stops
-// waiting: milliseconds of the system's monotonic clock, the same in every
-// process of the machine. A command that reaches the program later is dropped.
-struct HandedOverCommand {
-    QStringList arguments;
-    QString workingDirectory;
-    std::int64_t answerBy = 0;
-};
+// A handed-over command carries the moment by which its caller stops waiting,
+// in milliseconds of the system's monotonic clock (the same in every process
+// of the machine); a command that reaches the program later is dropped.
 
 // How long a second start waits for the running program, in all; then it is
 // told that the program does not answer.

@@ -29,9 +29,22 @@ UINT windowDpi(HWND window) {
     return deviceDpi(window);
 }
 
-UINT primaryMonitorDpi() {
-    // The desktop window lies on the primary monitor.
-    return deviceDpi(nullptr);
+UINT primaryMonitorDpi(const Win32WindowCalls& calls) {
+    if (calls.monitorDpi) {
+        UINT dpi = 0;
+        const HMONITOR primary = MonitorFromPoint(POINT{0, 0}, MONITOR_DEFAULTTOPRIMARY);
+        if (SUCCEEDED(calls.monitorDpi(primary, &dpi)) && dpi > 0) return dpi;
+    }
+    const UINT dpi = calls.sessionDpi ? calls.sessionDpi() : 0;
+    return dpi > 0 ? dpi : baseDpi;
+}
+
+UINT followDpiChange(HWND window, WPARAM wParam, LPARAM lParam, const Win32WindowCalls& calls) {
+    const auto& suggested = *reinterpret_cast<const RECT*>(lParam);
+    calls.setWindowPos(window, suggested.left, suggested.top, suggested.right - suggested.left,
+                       suggested.bottom - suggested.top, SWP_NOZORDER | SWP_NOACTIVATE);
+    const UINT dpi = HIWORD(wParam);
+    return dpi > 0 ? dpi : baseDpi;
 }
 
 SIZE outerSize(int clientWidth, int clientHeight, DWORD style, DWORD exStyle, UINT dpi) {

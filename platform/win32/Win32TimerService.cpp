@@ -2,7 +2,7 @@
 
 namespace nachtwerk {
 
-Win32TimerService::Win32TimerService() {
+Win32TimerService::Win32TimerService(Win32WindowCalls calls) : WindowBase(std::move(calls)) {
     create(L"NachtwerkTimers", 0, WS_POPUP, L"", HWND_MESSAGE, nullptr);
 }
 
@@ -15,7 +15,10 @@ TimerService::TimerHandle Win32TimerService::add(std::function<void()> onTick) {
 void Win32TimerService::start(TimerHandle timer, int intervalMs) {
     if (timers_.count(timer) == 0) return;
     // SetTimer on a running timer replaces it, so a new interval counts from now.
-    SetTimer(hwnd(), static_cast<UINT_PTR>(timer), static_cast<UINT>(intervalMs > 0 ? intervalMs : 1), nullptr);
+    if (calls().setTimer(hwnd(), static_cast<UINT_PTR>(timer), static_cast<UINT>(intervalMs > 0 ? intervalMs : 1)) ==
+        0) {
+        throw windowSystemFailure("Der Zeitgeber kann nicht gestartet werden", calls());
+    }
 }
 
 void Win32TimerService::stop(TimerHandle timer) { KillTimer(hwnd(), static_cast<UINT_PTR>(timer)); }

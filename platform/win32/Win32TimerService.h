@@ -18,11 +18,12 @@ public:
     // error dispatcher and the windows show the state afterwards.
     using TickRunner = std::function<void(const std::function<void()>& tick)>;
 
-    Win32TimerService();
+    explicit Win32TimerService(Win32WindowCalls calls = systemWindowCalls());
 
     void setTickRunner(TickRunner runner) { runner_ = std::move(runner); }
 
     TimerHandle add(std::function<void()> onTick) override;
+    // Throws when the system starts no timer: a schedule must never look armed and not fire.
     void start(TimerHandle timer, int intervalMs) override;
     void stop(TimerHandle timer) override;
     void remove(TimerHandle timer) override;

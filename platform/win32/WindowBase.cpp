@@ -24,10 +24,14 @@ void WindowBase::create(const wchar_t* className, DWORD exStyle, DWORD style, co
         windowClass.hIcon = icon;
         windowClass.hIconSm = icon;
         windowClass.lpszClassName = className;
-        RegisterClassExW(&windowClass);
+        if (calls_.registerClass(windowClass) == 0) {
+            throw windowSystemFailure("Das Fenster kann nicht erstellt werden", calls_);
+        }
     }
-    CreateWindowExW(exStyle, className, title, style, CW_USEDEFAULT, CW_USEDEFAULT, 0, 0, parent, nullptr, instance,
-                    this);
+    // The window procedure sets hwnd_ on the first message.
+    if (calls_.createWindow(exStyle, className, title, style, parent, this) == nullptr || hwnd_ == nullptr) {
+        throw windowSystemFailure("Das Fenster kann nicht erstellt werden", calls_);
+    }
 }
 
 LRESULT WindowBase::onMessage(UINT message, WPARAM wParam, LPARAM lParam) {

@@ -13,7 +13,7 @@ import sys
 import time
 import unittest
 
-from wine_session import WineSession, wait_for
+from wine_session import SessionError, WineSession, wait_for
 
 INSTALLER = None
 UNINSTALL_KEY = r"HKCU\Software\Microsoft\Windows\CurrentVersion\Uninstall\Nachtwerk"
@@ -55,13 +55,21 @@ class InstallerTest(unittest.TestCase):
             # The installed program keeps its settings beside it: the folder is the user's own.
             program = session.start_program(executable=os.path.join(folder, "Nachtwerk.exe"))
             main_window = session.wait_for_window(MAIN_WINDOW, 120)
-            session.xdotool("windowactivate", "--sync", main_window)
-            wait_for(lambda: session.xdotool("getactivewindow") == str(main_window), SOON,
-                     "the main window to become active")
-            time.sleep(1)
-            session.keys("Return")
             settings = os.path.join(folder, "Nachtwerk.ini")
-            wait_for(lambda: os.path.exists(settings), SOON, "arming to save the settings beside the program")
+            # On a loaded machine a key may come before the window takes input: Return again while it shows.
+            for attempt in range(3):
+                session.xdotool("windowactivate", "--sync", main_window)
+                wait_for(lambda: session.xdotool("getactivewindow") == str(main_window), SOON,
+                         "the main window to become active")
+                time.sleep(1)
+                session.keys("Return")
+                try:
+                    wait_for(lambda: os.path.exists(settings), SOON // 2,
+                             "arming to save the settings beside the program")
+                    break
+                except SessionError:
+                    if attempt == 2 or not session.visible_windows(MAIN_WINDOW):
+                        raise
             session.xdotool("windowactivate", "--sync", main_window)
             session.keys("alt+F4")
             self.assertEqual(program.wait(SOON), 0)

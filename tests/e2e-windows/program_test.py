@@ -222,6 +222,49 @@ class ProgramTest(unittest.TestCase):
             self.assertEqual(tray_picture(session, tray), "armed")
             self.assertIsNone(session.program.poll())
 
+    def assert_command(self, session, arguments, status, stdout=None, stderr=None):
+        """A later start with these arguments; stdout is compared whole, stderr must contain the text."""
+        result = session.run_program(arguments)
+        what = "Nachtwerk.exe %s gave %r" % (" ".join(arguments), result)
+        self.assertEqual(result[0], status, what)
+        if stdout is not None:
+            self.assertEqual(result[1], stdout, what)
+        if stderr is not None:
+            self.assertIn(stderr, result[2], what)
+        # One program throughout: the later start has ended.
+        self.assertEqual(len(session.program_processes()), 1, what)
+        return result
+
+    def test_later_starts_hand_their_command_line_to_the_running_program(self):
+        with WineSession(PROGRAM, "commands") as session:
+            self.start(session)
+            self.assert_command(session, ["--countdown", "2", "--aus", "--start"], 0, stdout="", stderr="")
+            wait_for(lambda: not session.visible_windows(MAIN_WINDOW), SOON, "arming to hide the main window")
+            self.assert_command(session, ["--status"], 0, stdout="Restzeit: 2 Minuten\n")
+            saved = read_settings(session)
+            self.assertIn(b"Countdown=2\r\n", saved)
+            # A bad command line changes nothing, in the settings file neither.
+            self.assert_command(session, ["--countdown", "5000"], 2, stdout="",
+                                stderr="Ung\u00fcltige Minutenzahl \u201e5000\u201c")
+            self.assertEqual(read_settings(session), saved)
+            self.assert_command(session, ["--stop"], 0)
+            self.assert_command(session, ["--status"], 1, stdout="Nachtwerk nicht aktiv\n")
+
+            # The 5-minute notice of a 6-minute countdown is the tray icon's balloon; a click on it shows the window.
+            session.wait_for_window("Wine System Tray", SOON)
+            before = session.mapped_windows()
+            armed_at = time.monotonic()
+            self.assert_command(session, ["--countdown", "6", "--aus", "--start"], 0)
+            balloon = wait_for_balloon(session, before, UNTIL_WARNING)
+            self.assertGreater(time.monotonic() - armed_at, 55)
+            clicker = os.environ.get("NACHTWERK_CLICK_BALLOON")
+            if clicker:
+                # wine's tray does not tell the program of a click on the balloon: the helper does, as Windows would.
+                self.assertEqual(session.run_wine("click", [os.path.realpath(clicker)], 120)[0], 0)
+                session.wait_for_window(MAIN_WINDOW, SOON)
+            self.assertEqual(len(session.program_processes()), 1)
+            self.assertIsNone(session.program.poll())
+
     def test_power_off_when_the_grace_period_ends_ends_the_prefix(self):
         with WineSession(PROGRAM, "poweroff") as session:
             write_settings(session, POWER_OFF_SETTINGS)

@@ -205,6 +205,16 @@ class WineSession:
             log.write(result.stdout + result.stderr)
         return result.returncode, result.stdout.decode("utf-8", "replace")
 
+    def run_program(self, arguments, timeout=120):
+        """A later start of the session's Nachtwerk.exe with these arguments, from its folder, to its end:
+        (exit status, standard output, standard error)."""
+        result = subprocess.run(self.wine.wine(self.executable, *arguments), env=self.env, stdin=subprocess.DEVNULL,
+                                capture_output=True, timeout=timeout, cwd=self.app_folder)
+        with open(os.path.join(self.folder, "later-starts.log"), "ab") as log:
+            log.write(b"%r\n" % (arguments,) + result.stdout + result.stderr)
+        return (result.returncode, result.stdout.decode("utf-8", "replace"),
+                result.stderr.decode("utf-8", "replace"))
+
     def prefix_processes(self):
         """PIDs of the live processes of this wine prefix (the wine server included)."""
         found = []

@@ -72,10 +72,11 @@ def helpers(session):
 
 
 def moment_ahead(minutes):
-    """The whole minute at least this many minutes ahead (less than one more), for --zeit:
+    """The first whole minute at least this many minutes and some seconds ahead, for --zeit, so that
+    its wake (a minute before) still lies ahead once a slow machine has armed it:
     (date text, time text, seconds since 1970)."""
-    now = time.time()
-    start = time.localtime(now + minutes * 60 + 60 - now % 60)
+    earliest = time.time() + minutes * 60 + 20
+    start = time.localtime(earliest + (60 - earliest % 60) % 60)
     moment = time.mktime(start[:5] + (0,) + start[6:])
     return time.strftime("%d.%m.%Y", start), time.strftime("%H:%M", start), int(moment)
 
