@@ -27,6 +27,7 @@
 #include "SingleInstance.h"
 #include "TrayAvailability.h"
 #include "TrayIconView.h"
+#include "WindowSystemChoice.h"
 #include "WindowSystemFlush.h"
 
 namespace {
@@ -217,7 +218,9 @@ int main(int argc, char* argv[]) {
     const CommandLine commandLine = readCommandLine(words, folder);
     if (const auto answer = answerWithoutProgram(commandLine)) return report(*answer);
 
+    std::optional<WindowSystemChoice> windowSystem(std::in_place);
     QApplication application(argc, argv);
+    windowSystem.reset();
     // The main window hides while a schedule is armed; only closing it ends the program.
     QApplication::setQuitOnLastWindowClosed(false);
     QGuiApplication::setDesktopFileName(QStringLiteral("org.nachtwerk.nachtwerk"));

@@ -54,15 +54,32 @@ void AboutWindow::sync() {
 
 void AboutWindow::showWindow() {
     if (!placed_) {
-        // Centred the first time; afterwards it opens where it was last.
+        // Centred the first time; afterwards it opens where it was last. The
+        // frame is known only once the window manager has framed and mapped
+        // the window: then it is centred again, with its frame.
         placed_ = true;
-        if (const QScreen* screen = QGuiApplication::primaryScreen()) {
-            const QRect area = screen->availableGeometry();
-            move(area.x() + (area.width() - width()) / 2, area.y() + (area.height() - height()) / 2);
-        }
+        awaitingFrame_ = true;
+        centre();
     }
     show();
     ui_->Memo1->setFocus();
+}
+
+void AboutWindow::centre() {
+    const QScreen* screen = QGuiApplication::primaryScreen();
+    if (!screen) return;
+    const QRect area = screen->availableGeometry();
+    const QSize framed = frameGeometry().size();
+    move(area.x() + (area.width() - framed.width()) / 2, area.y() + (area.height() - framed.height()) / 2);
+}
+
+bool AboutWindow::event(QEvent* event) {
+    // The first paint comes once the window is on screen in its frame.
+    if (awaitingFrame_ && event->type() == QEvent::Paint && frameGeometry().size() != size()) {
+        awaitingFrame_ = false;
+        centre();
+    }
+    return QWidget::event(event);
 }
 
 void AboutWindow::keyPressEvent(QKeyEvent* event) {

@@ -32,15 +32,20 @@ protected:
     void keyPressEvent(QKeyEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
+    bool event(QEvent* event) override;
 
 private:
     void showWindow();
+    // The window with its frame, as far as it is known, in the middle of the
+    // screen's free area.
+    void centre();
 
     TAboutBox& form_;
     CoreEvents events_;
     std::unique_ptr<Ui::AboutBox> ui_;
     std::string memoShown_;
     bool placed_ = false;
+    bool awaitingFrame_ = false;  // shown the first time, not yet centred with its frame
     std::uint64_t shownActivations_ = 0;
 };
 

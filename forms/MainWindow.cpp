@@ -222,6 +222,14 @@ void MainWindow::exposureChanged() {
 }
 
 void MainWindow::changeEvent(QEvent* event) {
+    // Activated by the shell (the dash, the overview, Alt+Tab, the task bar):
+    // an active window is not minimised, whatever Qt last read of the window
+    // manager's state, so that "Minimieren" asks for the minimise again.
+    // Without a tray, the user brought back what the core had hidden.
+    if (event->type() == QEvent::ActivationChange && isActiveWindow()) {
+        if (isMinimized()) setWindowState(windowState() & ~Qt::WindowMinimized);
+        if (!shownIntoTray_ && !form_.window.visible) events_.run([this] { form_.window.visible = true; });
+    }
     if (event->type() == QEvent::WindowStateChange) {
         const auto* change = static_cast<QWindowStateChangeEvent*>(event);
         // Brought back from the task bar by the user while the core had it

@@ -4,6 +4,7 @@
 #include <QCloseEvent>
 #include <QDialog>
 #include <QKeyEvent>
+#include <QTimer>
 #include <utility>
 
 #include "ControlProjection.h"
@@ -84,6 +85,20 @@ void WarningWindow::paintEvent(QPaintEvent* event) {
     // Centring and the start of the count happen at the paint, as the core
     // expects; sync afterwards moves the window where the core put it.
     events_.run([this] { form_.FormPaint(); });
+}
+
+bool WarningWindow::event(QEvent* event) {
+    // A window activated during the count (a click into a full-screen
+    // window, say) goes above windows kept above on KWin: the warning takes
+    // the front and the focus back, so it stays seen and Esc still cancels.
+    if (event->type() == QEvent::WindowDeactivate && isVisible()) {
+        QTimer::singleShot(0, this, [this] {
+            if (!isVisible() || isActiveWindow()) return;
+            raise();
+            activateWindow();
+        });
+    }
+    return QWidget::event(event);
 }
 
 void WarningWindow::keyPressEvent(QKeyEvent* event) {

@@ -6,7 +6,7 @@
 # NACHTWERK_SKIP_WINDOWS=1 for a quicker run.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
-"$root/scripts/install-deps.sh"
+"$root/scripts/install-deps.sh" debian-packages.txt debian-packages-tests.txt debian-packages-desktops.txt
 jobs=$(nproc)
 
 run_suite() {

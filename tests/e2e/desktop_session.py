@@ -162,6 +162,22 @@ class DesktopSession:
         return process
 
     def _start(self):
+        self._prepare_folders()
+        self._start_x_server()
+        self._start_buses()
+
+        self._spawn("openbox", ["openbox", "--sm-disable"], self.base_env)
+        if self.tray_kind == "sni":
+            self._start_watcher()
+        elif self.tray_kind == "xembed":
+            self.start_xembed_tray()
+        self._spawn("accessibility-bus", ["/usr/libexec/at-spi-bus-launcher", "--launch-immediately"],
+                    self.base_env)
+        wait_for(lambda: self.session_bus.name_has_owner("org.a11y.Bus"), 60, "the accessibility bus")
+        wait_for(lambda: self._window_manager_running(), 60, "the window manager")
+        self._copy_program()
+
+    def _prepare_folders(self):
         self.runtime = os.path.join(self.folder, "runtime")
         self.home = os.path.join(self.folder, "home")
         os.makedirs(self.runtime, mode=0o700)
@@ -177,23 +193,14 @@ class DesktopSession:
             if passed in os.environ:
                 self.base_env[passed] = os.environ[passed]
 
-        self._start_x_server()
-        # First, so that every later process, and whatever the session bus
-        # starts on demand, knows only the private system bus.
+    def _start_buses(self):
+        # The system bus first, so that every later process, and whatever the
+        # session bus starts on demand, knows only the private system bus.
         self._start_system_bus()
         self.base_env["DBUS_SYSTEM_BUS_ADDRESS"] = self.system_bus_address
         self._start_session_bus()
 
-        self._spawn("openbox", ["openbox", "--sm-disable"], self.base_env)
-        if self.tray_kind == "sni":
-            self._start_watcher()
-        elif self.tray_kind == "xembed":
-            self.start_xembed_tray()
-        self._spawn("accessibility-bus", ["/usr/libexec/at-spi-bus-launcher", "--launch-immediately"],
-                    self.base_env)
-        wait_for(lambda: self.session_bus.name_has_owner("org.a11y.Bus"), 60, "the accessibility bus")
-        wait_for(lambda: self._window_manager_running(), 60, "the window manager")
-
+    def _copy_program(self):
         self.app_folder = os.path.join(self.folder, "app")
         os.makedirs(self.app_folder)
         self.executable = os.path.join(self.app_folder, os.path.basename(self.program_source))

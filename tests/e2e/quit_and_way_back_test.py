@@ -5,6 +5,8 @@ nothing blocks the warning window, and the main window can always be brought bac
 Usage: quit_and_way_back_test.py PROGRAM [unittest arguments]
 """
 import os
+import re
+import subprocess
 import sys
 import time
 import unittest
@@ -140,6 +142,30 @@ class QuitAndWayBackTest(unittest.TestCase):
                 self.assert_ends_at_once(session, quit_at)
                 with open(session.settings_file, "rb") as file:
                     self.assertEqual(file.read(), settings)
+
+    def test_the_about_window_opens_centred_with_its_frame(self):
+        with DesktopSession(PROGRAM, "about") as session:
+            _, main_window = self.start(session)
+            click(session, main_window, INFO_BUTTON)
+            about = session.wait_for_window("Info")
+
+            def frame_centre():
+                extents = session.xprop(about, "_NET_FRAME_EXTENTS")
+                if "=" not in extents:
+                    return extents
+                left, right, top, bottom = (int(value) for value in extents.split("=")[1].split(","))
+                info = subprocess.run(["xwininfo", "-id", str(about)], env=session.base_env, capture_output=True,
+                                      text=True).stdout
+                field = lambda name: int(re.search(name + r":\s+(-?\d+)", info).group(1))
+                x, y = field("Absolute upper-left X"), field("Absolute upper-left Y")
+                width, height = field("Width"), field("Height")
+                return (x - left + (left + width + right) / 2, y - top + (top + height + bottom) / 2)
+
+            # The whole window, title bar and all, in the middle of the 1024 x 768 screen.
+            wait_for(lambda: (lambda centre: isinstance(centre, tuple) and abs(centre[0] - 512) <= 1 and
+                              abs(centre[1] - 384) <= 1)(frame_centre()), SOON,
+                     "the about window centred with its frame", seen=frame_centre)
+            self.assert_program_running(session)
 
     def cancel_with_a_file_dialog_open(self, cancel):
         """Fires a schedule while the open-folder picture's file dialog is open, then cancels

@@ -54,7 +54,10 @@ void AboutWindowTest::comesBackWhereTheUserLeftIt() {
     AboutWindow& about = openAbout(fixture);
     QVERIFY(QTest::qWaitForWindowExposed(&about));
     const QRect area = QGuiApplication::primaryScreen()->availableGeometry();
-    QCOMPARE(about.pos(), area.topLeft() + QPoint((area.width() - 298) / 2, (area.height() - 212) / 2));
+    // Centred with its frame.
+    const QSize framed = about.frameGeometry().size();
+    QTRY_COMPARE(about.frameGeometry().topLeft(),
+                 area.topLeft() + QPoint((area.width() - framed.width()) / 2, (area.height() - framed.height()) / 2));
 
     about.move(area.topLeft() + QPoint(40, 30));
     QTest::mouseClick(about.ui().OKButton, Qt::LeftButton);

@@ -219,6 +219,7 @@ while read -r path; do
   if [ -f "$chroot_folder$path" ] || [ -L "$chroot_folder$path" ]; then fail "apt-get remove left $path"; fi
 done <"$work/package-files"
 [ ! -e "$chroot_folder/usr/share/nachtwerk" ] || fail "apt-get remove left /usr/share/nachtwerk"
+[ ! -e "$chroot_folder/usr/libexec/nachtwerk" ] || fail "apt-get remove left /usr/libexec/nachtwerk"
 cmp -s "$settings" "$work/settings-before" || fail "the user's settings did not stay as they were"
 "${sudo[@]}" rm -rf "$chroot_folder$session" "$chroot_folder/tmp/nachtwerk.deb"
 

@@ -1,0 +1,158 @@
+#!/usr/bin/python3
+"""End-to-end tests of the real program on the desktop shells people run:
+GNOME Shell (with and without the AppIndicator extension) and Plasma, on
+Wayland, headless, each on private buses with a mock logind.
+
+Usage: shells_test.py PROGRAM SHELL [unittest arguments]
+  SHELL: gnome, gnome-appindicator or plasma, on Wayland, or gnome-x11 or
+  plasma-x11, the shell on an X server of its own. The full-screen window's
+  program is named by NACHTWERK_FULLSCREEN_WINDOW.
+A shell that cannot be started fails the test with the reason;
+NACHTWERK_SKIP_DESKTOPS=1 skips them all.
+"""
+import contextlib
+import os
+import sys
+import time
+import unittest
+
+from shell_session import HEIGHT, WIDTH, ShellMissing, ShellSession, wait_for
+
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "e2e"))
+from program_test import MAIN_WINDOW, SOON, UNTIL_WARNING, WARNING_WINDOW  # noqa: E402
+from quit_and_way_back_test import MINIMISE_BUTTON, PAST_THE_GRACE_PERIOD, write_countdown  # noqa: E402
+
+PROGRAM = None
+SHELL = None
+# A click into the full-screen window this long into the count.
+INTO_THE_COUNT = 0.5
+# Clock ticks enough for the program to have undone an activation, had it wanted to.
+SOME_TICKS = 3
+
+
+class ShellsTest(unittest.TestCase):
+    @contextlib.contextmanager
+    def session(self, name, **options):
+        if os.environ.get("NACHTWERK_SKIP_DESKTOPS") == "1":
+            raise unittest.SkipTest("NACHTWERK_SKIP_DESKTOPS=1")
+        session = ShellSession(PROGRAM, SHELL, name=name, **options)
+        try:
+            session.__enter__()
+        except ShellMissing as error:
+            self.fail("%s cannot be started here: %s" % (SHELL, error))
+        try:
+            yield session
+        finally:
+            session.close()
+
+    def assert_centred_in_front_with_the_focus(self, session, title):
+        window = [w for w in session.windows() if w["shown"]][-1]
+        self.assertEqual((window["title"], window["pid"]), (title, session.program.pid), session.windows())
+        self.assertTrue(window["focused"], window)
+        self.assertLessEqual(abs(window["x"] - (WIDTH - window["width"]) // 2), 1, window)
+        self.assertLessEqual(abs(window["y"] - (HEIGHT - window["height"]) // 2), 1, window)
+        return window
+
+    def test_the_warning_stays_seen_over_a_clicked_full_screen_window_and_esc_cancels(self):
+        with self.session("warning") as session:
+            fullscreen = session.start_fullscreen_window()
+            session.start_program(["--countdown", "1", "--aus", "--start"])
+            if SHELL.startswith("plasma"):
+                # Plasma's tray shows the tooltip: the time left.
+                tray = session.tray()
+                wait_for(lambda: tray.tooltip().startswith("Restzeit: "), SOON, "the armed tooltip",
+                         seen=tray.tooltip)
+            session.wait_for_shown(WARNING_WINDOW, UNTIL_WARNING)
+            self.assert_centred_in_front_with_the_focus(session, WARNING_WINDOW)
+
+            time.sleep(INTO_THE_COUNT)
+            session.click(fullscreen)
+            # The full-screen window may take the front for a moment; the warning takes it back.
+            wait_for(lambda: session.topmost()["title"] == WARNING_WINDOW and session.topmost()["focused"], 2,
+                     "the warning window back in front with the focus", interval=0.05, seen=session.windows)
+            self.assert_centred_in_front_with_the_focus(session, WARNING_WINDOW)
+
+            session.press_key("Escape")
+            wait_for(lambda: not session.program_windows(WARNING_WINDOW) or
+                     not any(w["shown"] for w in session.program_windows(WARNING_WINDOW)), SOON,
+                     "Esc to close the warning", seen=session.windows)
+            time.sleep(PAST_THE_GRACE_PERIOD)
+            self.assertEqual(session.power_requests(), [])
+            self.assertIsNone(session.program.poll(), session.program_output())
+
+    def test_a_second_start_brings_the_window_to_the_front_over_a_full_screen_window_or_minimised(self):
+        with self.session("second-start") as session:
+            session.start_program()
+            main_window = session.wait_for_shown(MAIN_WINDOW)
+            # The program's own icon on the window, since a run from a folder has no desktop file
+            # for the shell to take it from; its class names the desktop file, as both shells
+            # match it (without regard to case) once one is installed.
+            x_window = session.xdotool("search", "--all", "--pid", session.program.pid, "--name",
+                                       "^%s$" % MAIN_WINDOW)[0]
+            self.assertIn("_NET_WM_ICON(CARDINAL) = ", session.xprop(x_window, "_NET_WM_ICON"))
+            self.assertIn('"nachtwerk"', session.xprop(x_window, "WM_CLASS").lower())
+
+            session.start_fullscreen_window()
+            for hide in (lambda: None, lambda: session.minimise(main_window)):
+                hide()
+                wait_for(lambda: session.topmost()["pid"] != session.program.pid, SOON,
+                         "the main window to be covered or minimised", seen=session.windows)
+                self.assertEqual(session.start_second_program().wait(SOON), 0)
+                wait_for(lambda: session.topmost()["pid"] == session.program.pid and session.topmost()["focused"],
+                         SOON, "the main window in front with the focus", seen=session.windows)
+                self.assertEqual(session.topmost()["title"], MAIN_WINDOW)
+
+    def test_without_a_tray_the_window_brought_back_stays_and_the_power_request_comes(self):
+        # GNOME without the extension; Plasma with KWin alone, as before its shell is up.
+        with self.session("no-tray", plasma_shell=False) as session:
+            write_countdown(session, 1)
+            session.start_program()
+            session.wait_for_shown(MAIN_WINDOW)
+            status, _, error = session.run_command(["--start"])
+            self.assertEqual(status, 0, error)
+            # Minimised once, where it would hide into a tray, with the time left in its title.
+            main_window = wait_for(lambda: [w for w in session.program_windows() if w["minimized"]], SOON,
+                                   "the main window to be minimised", seen=session.windows)[0]
+            self.assertTrue(main_window["title"].startswith("Restzeit: "), main_window)
+
+            # Brought back by the shell (the dash, the overview, Alt+Tab, the task bar): it stays.
+            session.activate(main_window)
+            wait_for(lambda: session.topmost()["pid"] == session.program.pid, SOON,
+                     "the main window to come back", seen=session.windows)
+            time.sleep(SOME_TICKS)
+            back = session.topmost()
+            self.assertEqual(back["pid"], session.program.pid, session.windows())
+            self.assertFalse(back["minimized"], back)
+
+            # "Minimieren" still minimises it. On GNOME a click on it soon after the shell brought
+            # the window back sometimes does nothing on a loaded machine (see the README).
+            if SHELL.startswith("plasma"):
+                # Clicked until minimised: a click soon after the window came back can go astray on a
+                # loaded machine, and one too many only repeats Minimieren.
+                def click_minimieren():
+                    if all(w["minimized"] for w in session.program_windows()):
+                        return True
+                    session.click(session.topmost(), MINIMISE_BUTTON)
+                    return False
+                wait_for(click_minimieren, SOON, "Minimieren to minimise the window", interval=1,
+                         seen=session.windows)
+
+            # Not cancelled, the power request comes at the end of the five seconds.
+            session.wait_for_shown(WARNING_WINDOW, UNTIL_WARNING)
+            shown_at = time.monotonic()
+            self.assert_centred_in_front_with_the_focus(session, WARNING_WINDOW)
+            wait_for(session.power_requests, PAST_THE_GRACE_PERIOD + 4, "the power request", interval=0.05)
+            self.assertGreaterEqual(time.monotonic() - shown_at, 4, "the power request came before the grace")
+            self.assertEqual([name for name, _ in session.power_requests()], ["PowerOff"])
+
+            if SHELL.startswith("plasma"):
+                # Plasma's shell comes up late: its notification area takes the icon (through
+                # xembedsniproxy, which carries no tooltip).
+                session.start_plasma_shell()
+                session.tray()
+
+
+if __name__ == "__main__":
+    PROGRAM = os.path.abspath(sys.argv.pop(1))
+    SHELL = sys.argv.pop(1)
+    unittest.main()
