@@ -3,19 +3,16 @@
 #include <QString>
 #include <utility>
 
+#include "TrayMenu.h"
+
 namespace nachtwerk {
 
 TrayIconView::TrayIconView(Nachtwerk& program, std::function<void()> afterEvent, QObject* parent)
     : QObject(parent), program_(program), events_(program, std::move(afterEvent)) {
-    // Plain entries: no default item, no shortcuts, no pictures, always enabled.
-    connect(menu_.addAction(QStringLiteral("Öffnen")), &QAction::triggered, this,
-            [this] { run(CommandRequest::showing(CommandSource::TrayMenu)); });
-    connect(menu_.addAction(QStringLiteral("Start")), &QAction::triggered, this,
-            [this] { run(CommandRequest::arm(CommandSource::TrayMenu)); });
-    connect(menu_.addAction(QStringLiteral("Stop")), &QAction::triggered, this,
-            [this] { run(CommandRequest::stopping(CommandSource::TrayMenu)); });
-    connect(menu_.addAction(QStringLiteral("Beenden")), &QAction::triggered, this,
-            [this] { run(&TMainForm::startClick); });
+    for (const TrayMenuEntry& entry : trayMenu) {
+        connect(menu_.addAction(QString::fromUtf8(entry.caption)), &QAction::triggered, this,
+                [this, handler = entry.handler] { run(handler); });
+    }
 
     connect(&trayIcon_, &QSystemTrayIcon::activated, this, &TrayIconView::onActivated);
     trayIcon_.setContextMenu(&menu_);
@@ -47,11 +44,7 @@ void TrayIconView::onActivated(QSystemTrayIcon::ActivationReason reason) {
     // A double click's first press has already come as a Trigger; the second
     // only shows the window again. Qt opens the menu on Context by itself.
     if (reason == QSystemTrayIcon::Trigger || reason == QSystemTrayIcon::DoubleClick)
-        run(CommandRequest::showing(CommandSource::TrayMenu));
-}
-
-void TrayIconView::run(const CommandRequest& command) {
-    events_.run([this, command] { carryOut(program_.MainForm, command); });
+        run(&TMainForm::abfTrayIconClick);
 }
 
 void TrayIconView::run(void (TMainForm::*handler)()) {

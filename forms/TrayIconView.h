@@ -33,8 +33,6 @@ public:
 private:
     void onActivated(QSystemTrayIcon::ActivationReason reason);
     void run(void (TMainForm::*handler)());
-    // A command through the program's one entry.
-    void run(const CommandRequest& command);
 
     Nachtwerk& program_;
     CoreEvents events_;
