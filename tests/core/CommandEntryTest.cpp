@@ -5,7 +5,6 @@
 #include <vector>
 
 #include "CommandLine.h"
-#include "ProgramFixture.h"
 #include "VirtualProgram.h"
 
 namespace nachtwerk {
@@ -117,33 +116,33 @@ protected:
                           ? "[Zeit]\r\nCountdown=abc\r\n"
                           : "[Modus]\r\nAusschalt-Modus=Ausschalten\r\n[Zeit]\r\nModus=Countdown\r\nCountdown=1\r\n");
         if (row.state == ProgramState::StartupBox) {
-            fakes.messageBoxes.whileOpen = [this, &row](const RecordingMessageBoxes::Box&) {
-                fakes.messageBoxes.whileOpen = nullptr;
+            fake.messageBoxes.whileOpen = [this, &row](const RecordingMessageBoxes::Box&) {
+                fake.messageBoxes.whileOpen = nullptr;
                 EXPECT_EQ(programState(core->MainForm), ProgramState::StartupBox);
                 settingsBefore = savedSettings();
                 give(row);
             };
-            program = std::make_unique<Nachtwerk>(fakes.services(), [this](Nachtwerk& built) { core = &built; });
+            program = std::make_unique<Nachtwerk>(fake.services(), [this](Nachtwerk& built) { core = &built; });
             ASSERT_TRUE(outcome.has_value());
             return;
         }
         startProgram();
         core = program.get();
         // Every key written, so that a save of the same values leaves the same bytes.
-        mainForm().IniFileSpeichern();
+        main().IniFileSpeichern();
         if (row.state == ProgramState::Armed) {
-            carryOut(mainForm(), readCommandLine({"--countdown", "30", "--start"}, ".").request);
-            ASSERT_TRUE(mainForm().armed());
+            carryOut(main(), readCommandLine({"--countdown", "30", "--start"}, ".").request);
+            ASSERT_TRUE(main().armed());
         }
         if (row.state == ProgramState::Warning) {
-            dispatch([this] { mainForm().btOKClick(); });
-            ASSERT_TRUE(fakes.time.advanceUntil([this] { return endeForm().window.visible; }, 2 * minute));
-            fakes.time.advance(2 * second);
+            dispatch([this] { main().btOKClick(); });
+            ASSERT_TRUE(fake.time.advanceUntil([this] { return warning().window.visible; }, 2 * minute));
+            fake.time.advance(2 * second);
         }
-        ASSERT_EQ(programState(mainForm()), row.state);
+        ASSERT_EQ(programState(main()), row.state);
         settingsBefore = savedSettings();
-        mainForm().window.visible = false;
-        fakes.messageBoxes.boxes.clear();
+        main().window.visible = false;
+        fake.messageBoxes.boxes.clear();
         give(row);
     }
 
@@ -175,8 +174,8 @@ TEST_F(CommandEntry, EveryWayInAtEveryMomentKeepsTheRules) {
         // Each row on a program of its own.
         program.reset();
         outcome.reset();
-        fakes.actions.requests.clear();
-        fakes.messageBoxes.boxes.clear();
+        fake.actions.requests.clear();
+        fake.messageBoxes.boxes.clear();
         runAt(row);
         if (HasFatalFailure()) return;
         ASSERT_TRUE(outcome.has_value());
@@ -186,7 +185,7 @@ TEST_F(CommandEntry, EveryWayInAtEveryMomentKeepsTheRules) {
         EXPECT_TRUE(startsWith(outcome->standardError, row.standardError)) << outcome->standardError;
         if (row.standardError.empty()) EXPECT_EQ(outcome->standardError, "");
         std::vector<std::string> boxTexts;
-        for (const auto& box : fakes.messageBoxes.boxes) {
+        for (const auto& box : fake.messageBoxes.boxes) {
             if (box.text != "'abc' ist kein g\xC3\xBCltiger Integerwert.") boxTexts.push_back(box.text);
         }
         EXPECT_EQ(boxTexts, row.box.empty() ? std::vector<std::string>{} : std::vector<std::string>{row.box});
@@ -201,31 +200,31 @@ TEST_F(CommandEntry, EveryWayInAtEveryMomentKeepsTheRules) {
             EXPECT_NE(savedSettings(), settingsBefore);
         }
         // No action within seconds, unless the warning goes on; then the first that comes.
-        fakes.time.advance(4 * second);
+        fake.time.advance(4 * second);
         const bool warningGoesOn = row.state == ProgramState::Warning && row.hint.empty();
-        EXPECT_EQ(fakes.actions.requests.empty(), !warningGoesOn) << "an action ran at once";
-        fakes.time.advanceUntil([this] { return !fakes.actions.requests.empty(); }, 40 * minute);
-        const std::string first = fakes.actions.requests.empty() ? "" : fakes.actions.requests.front();
+        EXPECT_EQ(fake.actions.requests.empty(), !warningGoesOn) << "an action ran at once";
+        fake.time.advanceUntil([this] { return !fake.actions.requests.empty(); }, 40 * minute);
+        const std::string first = fake.actions.requests.empty() ? "" : fake.actions.requests.front();
         EXPECT_TRUE(startsWith(first, row.action) && (row.action.empty() == first.empty())) << first;
         // An armed power action was checked for itself alone, never for another.
         if (row.action != "suspend") {
-            for (const std::string& check : fakes.actions.checks) EXPECT_NE(check, "suspend");
+            for (const std::string& check : fake.actions.checks) EXPECT_NE(check, "suspend");
         }
-        fakes.actions.checks.clear();
+        fake.actions.checks.clear();
     }
 }
 
 TEST_F(CommandEntry, ACommandWhoseCallerStoppedWaitingArmsNothing) {
     startProgram();
-    fakes.actions.answerChecksLater = true;
+    fake.actions.answerChecksLater = true;
     CommandRequest request = readCommandLine({"--countdown", "5", "--aus", "--start"}, ".").request;
     bool callerWaits = true;
     request.stillWanted = [&callerWaits] { return callerWaits; };
     std::optional<CommandOutcome> told;
-    carryOut(mainForm(), request, [&told](const CommandOutcome& done) { told = done; });
+    carryOut(main(), request, [&told](const CommandOutcome& done) { told = done; });
     callerWaits = false;
-    fakes.actions.answerCheck();
-    EXPECT_FALSE(mainForm().armed());
+    fake.actions.answerCheck();
+    EXPECT_FALSE(main().armed());
     ASSERT_TRUE(told.has_value());
     EXPECT_EQ(told->status, commandNotArmed);
 }
@@ -233,14 +232,14 @@ TEST_F(CommandEntry, ACommandWhoseCallerStoppedWaitingArmsNothing) {
 TEST_F(CommandEntry, APostponedWarningOfADailyScheduleComesOnTheWholeMinuteAfterTheMinutesAsked) {
     startProgram();
     // 20:30:00 now; a daily schedule for 20:31 fires at 20:31:00, the warning counts to 20:31:05.
-    carryOut(mainForm(), readCommandLine({"--taeglich", "20:31", "--wecker", "--start"}, ".").request);
-    ASSERT_TRUE(fakes.time.advanceUntil([this] { return endeForm().window.visible; }, 2 * minute));
-    fakes.time.advance(1500);
-    carryOut(mainForm(), CommandRequest::postponing(5, CommandSource::Notice));
-    EXPECT_EQ(mainForm().abfTrayIcon.hint(), "Abschalten um: 20:37 Uhr");
-    EXPECT_EQ(mainForm().spStunde.value(), 20);
-    ASSERT_TRUE(fakes.time.advanceUntil([this] { return !fakes.actions.requests.empty(); }, 10 * minute));
-    EXPECT_EQ(fakes.time.now().millisecondOfDay / second, (20 * 60 + 37) * 60 + 5);
+    carryOut(main(), readCommandLine({"--taeglich", "20:31", "--wecker", "--start"}, ".").request);
+    ASSERT_TRUE(fake.time.advanceUntil([this] { return warning().window.visible; }, 2 * minute));
+    fake.time.advance(1500);
+    carryOut(main(), CommandRequest::postponing(5, CommandSource::Notice));
+    EXPECT_EQ(main().abfTrayIcon.hint(), "Abschalten um: 20:37 Uhr");
+    EXPECT_EQ(main().spStunde.value(), 20);
+    ASSERT_TRUE(fake.time.advanceUntil([this] { return !fake.actions.requests.empty(); }, 10 * minute));
+    EXPECT_EQ(fake.time.now().millisecondOfDay / second, (20 * 60 + 37) * 60 + 5);
 }
 
 }  // namespace
