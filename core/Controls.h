@@ -56,11 +56,12 @@ struct OpenDialogState {
     std::string fileName;
 };
 
-// A window's shown flag, and requests the view carries out on the real window.
+// A window's shown flag, its title, and requests the view carries out on the real window.
 struct WindowState {
     bool visible = false;
     // Raised each time the window is to come to the front and become active.
     std::uint64_t activationRequests = 0;
+    std::string caption;
 };
 
 }  // namespace nachtwerk

@@ -28,11 +28,7 @@ std::int64_t epochMilliseconds(const LocalDateTime& moment) {
 LocalDateTime localMoment(std::int64_t epochMilliseconds) {
     const std::time_t seconds = static_cast<std::time_t>(epochMilliseconds / 1000);
     std::tm fields{};
-#ifdef _WIN32
-    localtime_s(&fields, &seconds);
-#else
     localtime_r(&seconds, &fields);
-#endif
     LocalDateTime result;
     result.date = CalendarDay{fields.tm_year + 1900, fields.tm_mon + 1, fields.tm_mday};
     result.millisecondOfDay =

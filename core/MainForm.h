@@ -36,7 +36,7 @@ public:
     void setEndeForm(TEndeForm& endeForm) { endeForm_ = &endeForm; }
 
     // --- Controls (names as in the window's layout) ---
-    WindowState window;  // caption "Nachtwerk 3.0"
+    WindowState window{false, 0, "Nachtwerk 3.0"};
 
     Label Label1;  // clock: "18:05:09 Uhr"
     Label Label2;  // clock: "24.12.2025"

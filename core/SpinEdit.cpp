@@ -64,6 +64,34 @@ void SpinEdit::stepUp() { setValue(static_cast<int>(std::min<long long>(static_c
 
 void SpinEdit::stepDown() { setValue(static_cast<int>(std::max<long long>(static_cast<long long>(value()) - 1, minimum_))); }
 
+void SpinEdit::step(int steps, EditPosition& position) {
+    for (int i = 0; i < steps; ++i) stepUp();
+    for (int i = 0; i > steps; --i) stepDown();
+    position = {text_.size(), 0};
+}
+
+KeyVerdict SpinEdit::typeCharacter(const std::string& typed, EditPosition& position) {
+    return typeCharacter(typed.empty() ? '\0' : typed.front(), position);
+}
+
+void SpinEdit::deleteForward(EditPosition& position) {
+    position.cursor = std::min(position.cursor, text_.size());
+    position.selectionLength = std::min(position.selectionLength, text_.size() - position.cursor);
+    if (position.cursor == text_.size()) return;
+    std::size_t length = position.selectionLength;
+    if (length == 0) {
+        // One whole character.
+        do {
+            ++length;
+        } while (position.cursor + length < text_.size() && isContinuationByte(text_[position.cursor + length]));
+    }
+    std::string edited = text_;
+    edited.erase(position.cursor, length);
+    position.selectionLength = 0;
+    setText(edited);
+    position.cursor = std::min(position.cursor, text_.size());
+}
+
 KeyVerdict SpinEdit::typeCharacter(char character, EditPosition& position) {
     if (!acceptedByField(character)) return KeyVerdict::Beep;
     if (onKeyPress) onKeyPress(character);

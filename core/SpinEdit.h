@@ -40,9 +40,21 @@ public:
     void focusLost();
     void stepUp();
     void stepDown();
+    // Up (positive) or down (negative) by single steps, as often as asked: an
+    // arrow key, an arrow button, a wheel's turn of several. The cursor goes
+    // to the text's end.
+    void step(int steps, EditPosition& position);
     // One typed character at the position: the field's own typing rule, then
     // the key filter; an accepted character replaces the selection.
     KeyVerdict typeCharacter(char character, EditPosition& position);
+    // One character as the keyboard typed it, in UTF-8. A character beyond
+    // ASCII goes in as its first byte: never a digit, sign or separator, so
+    // the typing rule refuses it.
+    KeyVerdict typeCharacter(const std::string& typed, EditPosition& position);
+    // The Delete key: the selection goes, else the character after the
+    // cursor; nothing at the text's end. The cursor stays where the deleted
+    // text began.
+    void deleteForward(EditPosition& position);
     // Pasted text at the position, cut so that the text keeps its maximum length.
     void paste(const std::string& pasted, EditPosition& position);
 

@@ -50,7 +50,6 @@ MainWindow::MainWindow(Nachtwerk& program, std::function<void()> afterEvent)
       ui_(std::make_unique<Ui::MainForm>()) {
     loadPictures();
     ui_->setupUi(this);
-    title_ = windowTitle();
     setFixedSize(size());
     // Shown first at this place on the screen, not centred.
     move(727, 119);
@@ -164,17 +163,18 @@ void MainWindow::sync() {
 }
 
 void MainWindow::followTray(TrayAvailability& tray) {
-    tray_ = &tray;
     tray.setOnReturn([this] { events_.run([this] { form_.trayCreatedAgain(); }); });
+    followTray(static_cast<TrayPresence&>(tray));
+}
+
+void MainWindow::followTray(TrayPresence& tray) {
+    tray_ = &tray;
     sync();
 }
 
 void MainWindow::showPlacement() {
-    // Asked anew as the window goes, and while it waits minimised for want of
-    // a tray (at least every clock tick), since a tray may come or go unseen.
-    if (tray_ && !form_.window.visible && (shownVisible_ || !tray_->available())) tray_->ask();
-    shownVisible_ = form_.window.visible;
-    const bool intoTray = !tray_ || tray_->available();
+    const MainWindowLook look = placement_.decide(form_, tray_);
+    const bool intoTray = look.intoTray;
 
     if (intoTray != shownIntoTray_) {
         shownIntoTray_ = intoTray;
@@ -183,18 +183,15 @@ void MainWindow::showPlacement() {
         setWindowFlags(intoTray ? toolWindow : taskBarWindow);
     }
 
-    if (form_.window.visible) shownOnce_ = true;
     WindowState placement = form_.window;
-    // Before start-up has shown it, the window is not hidden but not there yet.
-    if (!intoTray && !placement.visible && shownOnce_) {
-        // Never hidden into nothing: minimised to the task bar instead.
+    if (look.placement == Placement::Minimised) {
         placement.visible = true;
         if (!isMinimized()) setWindowState(windowState() | Qt::WindowMinimized);
     }
     showWindowState(*this, placement, shownActivations_, [this] { show(); });
     watchExposure();
 
-    const QString title = !intoTray && form_.armed() ? QString::fromStdString(form_.abfTrayIcon.hint()) : title_;
+    const QString title = QString::fromStdString(look.title);
     if (windowTitle() != title) setWindowTitle(title);
 }
 

@@ -7,8 +7,10 @@
 #include <memory>
 
 #include "CoreEvents.h"
+#include "MainWindowPlacement.h"
 #include "Nachtwerk.h"
 #include "TrayAvailability.h"
+#include "TrayPresence.h"
 
 namespace Ui {
 class MainForm;
@@ -29,7 +31,9 @@ public:
 
     // Where no tray can bring the window back, hiding it minimises it to the
     // task bar instead, and an armed schedule's tooltip becomes its title.
+    // The desktop's tray also tells the core when it comes back.
     void followTray(TrayAvailability& tray);
+    void followTray(TrayPresence& tray);
 
     Ui::MainForm& ui() { return *ui_; }
 
@@ -53,13 +57,11 @@ private:
     std::unique_ptr<Ui::MainForm> ui_;
     QWidget* calendarPopup_ = nullptr;
     std::uint64_t shownActivations_ = 0;
-    TrayAvailability* tray_ = nullptr;
-    bool shownVisible_ = false;
+    TrayPresence* tray_ = nullptr;
+    MainWindowPlacement placement_;
     bool shownIntoTray_ = true;
-    bool shownOnce_ = false;
     QPointer<QWindow> watchedWindow_;
     bool exposed_ = false;
-    QString title_;
 };
 
 }  // namespace nachtwerk

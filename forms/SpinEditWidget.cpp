@@ -55,17 +55,10 @@ void SpinEditWidget::showModelText() {
 
 void SpinEditWidget::stepBy(int steps) {
     if (model_ == nullptr || steps == 0) return;
-    runEvent_([&] {
-        for (int i = 0; i < std::abs(steps); ++i) {
-            if (steps > 0) {
-                model_->stepUp();
-            } else {
-                model_->stepDown();
-            }
-        }
-    });
+    EditPosition position;
+    runEvent_([&] { model_->step(steps, position); });
     showModelText();
-    lineEdit()->end(false);
+    placeCursor(position);
 }
 
 QAbstractSpinBox::StepEnabled SpinEditWidget::stepEnabled() const {
@@ -93,7 +86,7 @@ void SpinEditWidget::keyPressEvent(QKeyEvent* event) {
             return;
         case Qt::Key_Backspace:
             if (event->modifiers() == Qt::NoModifier || event->modifiers() == Qt::ShiftModifier) {
-                typeCharacter('\b');
+                typeCharacter("\b");
                 return;
             }
             break;
@@ -121,12 +114,7 @@ void SpinEditWidget::keyPressEvent(QKeyEvent* event) {
     const QString typed = event->text();
     const bool printable = !typed.isEmpty() && typed.at(0).isPrint();
     if (printable && !(event->modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier))) {
-        for (const QChar character : typed) {
-            // A character beyond ASCII goes in as its first UTF-8 byte: never a
-            // digit, sign or separator, so the typing rule refuses it.
-            const QByteArray bytes = QString(character).toUtf8();
-            typeCharacter(bytes.isEmpty() ? '\0' : bytes.at(0));
-        }
+        for (const QChar character : typed) typeCharacter(QString(character).toStdString());
         return;
     }
     // Cursor movement, selection, copy: the line edit's own business.
@@ -159,7 +147,7 @@ void SpinEditWidget::placeCursor(const EditPosition& position) {
     lineEdit()->setCursorPosition(characterOffset(model_->text(), position.cursor));
 }
 
-void SpinEditWidget::typeCharacter(char character) {
+void SpinEditWidget::typeCharacter(const std::string& character) {
     EditPosition position = editPosition();
     KeyVerdict verdict = KeyVerdict::Accepted;
     runEvent_([&] { verdict = model_->typeCharacter(character, position); });
@@ -179,19 +167,10 @@ void SpinEditWidget::pasteClipboard() {
 }
 
 void SpinEditWidget::deleteForward() {
-    QLineEdit* edit = lineEdit();
-    QString text = edit->text();
-    int start = edit->cursorPosition();
-    int length = 1;
-    if (edit->hasSelectedText()) {
-        start = edit->selectionStart();
-        length = static_cast<int>(edit->selectedText().size());
-    }
-    if (start >= text.size()) return;
-    text.remove(start, length);
-    runEvent_([&] { model_->setText(text.toStdString()); });
+    EditPosition position = editPosition();
+    runEvent_([&] { model_->deleteForward(position); });
     showModelText();
-    edit->setCursorPosition(start);
+    placeCursor(position);
 }
 
 void SpinEditWidget::cutSelection() {

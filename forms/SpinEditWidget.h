@@ -2,6 +2,7 @@
 
 #include <QAbstractSpinBox>
 #include <functional>
+#include <string>
 
 #include "SpinEdit.h"
 
@@ -35,7 +36,8 @@ protected:
 private:
     EditPosition editPosition() const;
     void placeCursor(const EditPosition& position);
-    void typeCharacter(char character);
+    // One character in UTF-8, as the keyboard typed it.
+    void typeCharacter(const std::string& character);
     void pasteClipboard();
     void deleteForward();
     void cutSelection();

@@ -6,6 +6,8 @@
 #include <functional>
 #include <optional>
 
+#include "TrayPresence.h"
+
 namespace nachtwerk {
 
 // Whether the desktop has a notification area to hide the main window into,
@@ -18,13 +20,13 @@ namespace nachtwerk {
 // question waits for several answers of the StatusNotifierItem watcher in
 // turn, so the one that decides it is sent when this object is created, and
 // the answer is taken when first needed, once the windows have been built.
-class TrayAvailability : public QObject {
+class TrayAvailability : public QObject, public TrayPresence {
 public:
     explicit TrayAvailability(QObject* parent = nullptr);
 
-    bool available();
+    bool available() override;
     // Asks Qt again and keeps the answer.
-    bool ask();
+    bool ask() override;
     // Runs when the answer changed by itself, not after ask().
     void setOnChange(std::function<void()> onChange) { onChange_ = std::move(onChange); }
     // Runs when a StatusNotifierItem watcher comes after the one that held

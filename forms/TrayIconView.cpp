@@ -3,19 +3,16 @@
 #include <QString>
 #include <utility>
 
+#include "TrayMenu.h"
+
 namespace nachtwerk {
 
 TrayIconView::TrayIconView(Nachtwerk& program, std::function<void()> afterEvent, QObject* parent)
     : QObject(parent), program_(program), events_(program, std::move(afterEvent)) {
-    // Plain entries: no default item, no shortcuts, no pictures, always enabled.
-    connect(menu_.addAction(QStringLiteral("Öffnen")), &QAction::triggered, this,
-            [this] { run(&TMainForm::ffnen1Click); });
-    connect(menu_.addAction(QStringLiteral("Start")), &QAction::triggered, this,
-            [this] { run(&TMainForm::btOKClick); });
-    connect(menu_.addAction(QStringLiteral("Stop")), &QAction::triggered, this,
-            [this] { run(&TMainForm::btStopClick); });
-    connect(menu_.addAction(QStringLiteral("Beenden")), &QAction::triggered, this,
-            [this] { run(&TMainForm::startClick); });
+    for (const TrayMenuEntry& entry : trayMenu) {
+        connect(menu_.addAction(QString::fromUtf8(entry.caption)), &QAction::triggered, this,
+                [this, handler = entry.handler] { run(handler); });
+    }
 
     connect(&trayIcon_, &QSystemTrayIcon::activated, this, &TrayIconView::onActivated);
     trayIcon_.setContextMenu(&menu_);

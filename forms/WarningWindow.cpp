@@ -1,37 +1,21 @@
 #include "WarningWindow.h"
 
-#include <QApplication>
 #include <QCloseEvent>
-#include <QDialog>
 #include <QKeyEvent>
 #include <QTimer>
 #include <utility>
 
 #include "ControlProjection.h"
+#include "OpenDialogs.h"
 #include "Pictures.h"
 #include "WindowSystemFlush.h"
 #include "ui_EndeForm.h"
 
 namespace nachtwerk {
 
-namespace {
-
-// The file dialog and the message boxes belong to the main window, which the
-// warning hides; left open, their modality would block "Abbrechen" and Esc.
-// Each closes as its cancel, so a file dialog changes nothing.
-void cancelOpenDialogs() {
-    QDialog* previous = nullptr;
-    while (auto* dialog = qobject_cast<QDialog*>(QApplication::activeModalWidget())) {
-        if (dialog == previous) return;  // one that will not close
-        dialog->reject();
-        previous = dialog;
-    }
-}
-
-}  // namespace
-
 WarningWindow::WarningWindow(Nachtwerk& program, std::function<void()> afterEvent)
     : QWidget(nullptr, Qt::Window | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint),
+      program_(program),
       form_(program.EndeForm),
       events_(program, std::move(afterEvent)),
       ui_(std::make_unique<Ui::EndeForm>()) {
@@ -53,7 +37,7 @@ void WarningWindow::sync() {
     if (staysHidden(*this, form_.window, shownActivations_)) return;
     showLabels();
     if (pos() != QPoint(form_.left, form_.top)) move(form_.left, form_.top);
-    if (form_.window.visible && isHidden()) cancelOpenDialogs();
+    cancelOpenDialogsAsTheWarningComes(program_, !isHidden());
     if (showWindowState(*this, form_.window, shownActivations_, [this] { show(); })) {
         // "Abbrechen" has the focus, so that Esc presses it.
         ui_->BitBtn1->setFocus();

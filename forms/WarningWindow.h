@@ -41,6 +41,7 @@ protected:
 private:
     void showLabels();
 
+    Nachtwerk& program_;
     TEndeForm& form_;
     CoreEvents events_;
     std::unique_ptr<Ui::EndeForm> ui_;

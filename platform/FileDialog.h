@@ -13,6 +13,8 @@ public:
     virtual ~FileDialog() = default;
     virtual std::optional<std::string> chooseFile(const std::string& filter,
                                                   const std::string& currentName) = 0;
+    // Closes the dialog if it is open, as its cancel: it returns nothing.
+    virtual void cancelOpen() = 0;
 };
 
 }  // namespace nachtwerk

@@ -13,6 +13,8 @@ public:
     virtual void showError(const std::string& title, const std::string& text) = 0;
     // The program's own checks: a plain box with one OK button.
     virtual void showMessage(const std::string& title, const std::string& text) = 0;
+    // Closes the boxes open now, newest first, as if confirmed.
+    virtual void cancelOpen() = 0;
 };
 
 }  // namespace nachtwerk

@@ -11,7 +11,7 @@ out="$root/docs/screenshots"
 cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Debug
 cmake --build "$build" --target nachtwerk tray_pictures_sheet
 /usr/bin/python3 "$root/tests/e2e/take_screenshots.py" "$build/app/Nachtwerk" "$out"
-QT_QPA_PLATFORM=offscreen "$build/tests/e2e/tray_pictures_sheet" "$out/tray-pictures.png"
+QT_QPA_PLATFORM=offscreen "$build/tests/forms/tray_pictures_sheet" "$out/tray-pictures.png"
 
 "$root/scripts/commit-screenshots.sh" "Screenshots of the windows, the tray menu and the tray pictures" \
   main-window.png about-window.png tray-menu.png warning-window.png tray-pictures.png

@@ -9,18 +9,17 @@ root=$(cd "$(dirname "$0")/.." && pwd)
 "$root/scripts/install-deps.sh" debian-packages.txt debian-packages-tests.txt debian-packages-desktops.txt
 jobs=$(nproc)
 
+# The tests' options (timeouts, the sanitizers' settings) are the CMake test
+# presets' (CMakePresets.json), so that "ctest --preset debug" runs the same.
 run_suite() {
   local preset=$1 folder=$2
   (cd "$root" && cmake --preset "$preset" > /dev/null)
   cmake --build "$root/$folder" --parallel "$jobs"
-  (cd "$root/$folder" && ctest --output-on-failure --parallel "$jobs" --timeout 900)
+  (cd "$root" && ctest --preset "$preset" --parallel "$jobs")
 }
 
 run_suite debug build
 if [ "${NACHTWERK_SKIP_SANITIZERS:-0}" != 1 ]; then
-  export ASAN_OPTIONS=detect_leaks=1:abort_on_error=0
-  export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
-  export LSAN_OPTIONS="suppressions=$root/tests/sanitizer/lsan.supp:print_suppressions=0"
   run_suite sanitize build-sanitize
 fi
 if [ "${NACHTWERK_SKIP_WINDOWS:-0}" != 1 ]; then

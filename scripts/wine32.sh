@@ -18,6 +18,10 @@ mirror="${NACHTWERK_DEBIAN_MIRROR:-http://deb.debian.org/debian}"
 
 prepare() {
     [ -f "$ready" ] && return
+    if [ "$(id -u)" -ne 0 ]; then
+        sudo NACHTWERK_WINE32_ROOT="$chroot_dir" NACHTWERK_DEBIAN_MIRROR="$mirror" "$0" prepare
+        return
+    fi
     command -v debootstrap > /dev/null || {
         echo "wine32.sh: debootstrap is missing (scripts/debian-packages-windows.txt)" >&2
         return 1
@@ -52,10 +56,12 @@ in_chroot() {
         shift
     fi
     here=$(pwd)
-    $replace unshare --mount --propagation private -- /bin/sh -e -c '
+    local namespaces=(--mount --propagation private)
+    [ "$(id -u)" -eq 0 ] || namespaces+=(--map-root-user)
+    $replace unshare "${namespaces[@]}" -- /bin/sh -e -c '
         c=$1; r=$2; here=$3; shift 3
         mount --rbind /dev "$c/dev"
-        mount -t proc proc "$c/proc"
+        mount --rbind /proc "$c/proc"
         mount --bind /tmp "$c/tmp"
         mkdir -p "$c$r"
         mount --bind "$r" "$c$r"

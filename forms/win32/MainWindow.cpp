@@ -7,6 +7,7 @@
 #include "DatePickerColour.h"
 #include "Dpi.h"
 #include "ResourceIds.h"
+#include "WideText.h"
 
 namespace nachtwerk {
 
@@ -54,7 +55,7 @@ MainWindow::MainWindow(Nachtwerk& program, CoreEvents& events)
       modeBackground_(CreateSolidBrush(RGB(166, 202, 240))),
       fontLooks_{FontLook{}, FontLook{L"MS Sans Serif", 6}, FontLook{L"MS Sans Serif", 10, 0, true},
                  FontLook{L"MS Sans Serif", 10}, FontLook{L"Arial", 7}} {
-    create(windowClass, windowExStyle, windowStyle, L"Nachtwerk 3.0", nullptr, GetSysColorBrush(COLOR_BTNFACE),
+    create(windowClass, windowExStyle, windowStyle, wideFromUtf8(form_.window.caption).c_str(), nullptr, GetSysColorBrush(COLOR_BTNFACE),
            LoadIconW(GetModuleHandleW(nullptr), MAKEINTRESOURCEW(NACHTWERK_ICON_PROGRAM)));
     tooltips_ = std::make_unique<Tooltips>(hwnd());
     createControls();
@@ -273,13 +274,14 @@ void MainWindow::sync() {
     syncing_ = false;
 }
 
-void MainWindow::followTray(std::function<bool()> trayAvailable) {
-    trayAvailable_ = std::move(trayAvailable);
+void MainWindow::followTray(TrayPresence& tray) {
+    tray_ = &tray;
     sync();
 }
 
 void MainWindow::showPlacement() {
-    const bool intoTray = !trayAvailable_ || trayAvailable_();
+    const MainWindowLook look = placement_.decide(form_, tray_);
+    const bool intoTray = look.intoTray;
     if (intoTray != shownIntoTray_) {
         shownIntoTray_ = intoTray;
         // The tool window hides into the tray; the plain one has a task bar
@@ -297,18 +299,15 @@ void MainWindow::showPlacement() {
         if (wasVisible) ShowWindow(hwnd(), SW_SHOWNA);
     }
 
-    if (form_.window.visible) shownOnce_ = true;
     WindowState placement = form_.window;
-    // Before start-up has shown it, the window is not hidden but not there yet.
-    if (!intoTray && !placement.visible && shownOnce_) {
-        // Never hidden into nothing: minimised to the task bar instead.
+    if (look.placement == Placement::Minimised) {
         placement.visible = true;
         if (!IsIconic(hwnd())) ShowWindow(hwnd(), SW_SHOWMINNOACTIVE);
     }
     showWindowState(hwnd(), placement, shownActivations_, [this] {
         ShowWindow(hwnd(), IsIconic(hwnd()) && form_.window.visible ? SW_RESTORE : SW_SHOW);
     });
-    showText(hwnd(), !intoTray && form_.armed() ? form_.abfTrayIcon.hint() : std::string("Nachtwerk 3.0"));
+    showText(hwnd(), look.title);
 }
 
 LRESULT MainWindow::onNotify(const NMHDR& header) {

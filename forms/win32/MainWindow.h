@@ -12,6 +12,7 @@
 #include "ControlProjection.h"
 #include "CoreEvents.h"
 #include "GdiObjects.h"
+#include "MainWindowPlacement.h"
 #include "Nachtwerk.h"
 #include "Panel.h"
 #include "SpinEditControl.h"
@@ -36,7 +37,7 @@ public:
     void sync();
     // Whether there is a notification area to hide into; without one the
     // window minimises to the task bar instead and tells the schedule in its title.
-    void followTray(std::function<bool()> trayAvailable);
+    void followTray(TrayPresence& tray);
 
 protected:
     LRESULT onMessage(UINT message, WPARAM wParam, LPARAM lParam) override;
@@ -98,9 +99,9 @@ private:
     HWND lastFocus_ = nullptr;
     bool syncing_ = false;
     std::uint64_t shownActivations_ = 0;
-    std::function<bool()> trayAvailable_;
+    TrayPresence* tray_ = nullptr;
+    MainWindowPlacement placement_;
     bool shownIntoTray_ = true;
-    bool shownOnce_ = false;
 };
 
 }  // namespace nachtwerk

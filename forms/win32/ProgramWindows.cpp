@@ -9,7 +9,7 @@ ProgramWindows::ProgramWindows(Nachtwerk& program)
       aboutWindow(program, events_),
       warningWindow(program, events_),
       trayIcon(program, events_) {
-    mainWindow.followTray([this] { return trayIcon.added(); });
+    mainWindow.followTray(trayIcon);
 }
 
 void ProgramWindows::sync() {

@@ -1,7 +1,6 @@
 #include "SpinEditControl.h"
 
 #include <algorithm>
-#include <cstdlib>
 #include <vector>
 
 #include "Dpi.h"
@@ -92,16 +91,9 @@ LRESULT SpinEditControl::onEditMessage(UINT message, WPARAM wParam, LPARAM lPara
             // Ctrl+V, Ctrl+C, Ctrl+X and Ctrl+A: the field turns them into
             // WM_PASTE, WM_COPY and WM_CUT below, or selects all.
             if (character == 0x16 || character == 0x03 || character == 0x18 || character == 0x01) break;
-            if (character == L'\b') {
-                typeCharacter('\b');
-                return 0;
-            }
             // Enter, Esc and Tab belong to the window's buttons and focus order.
-            if (character < 0x20) return 0;
-            // A character beyond ASCII goes in as its first UTF-8 byte: never a
-            // digit, sign or separator, so the typing rule refuses it.
-            const std::string bytes = utf8FromWide(std::wstring(1, character));
-            typeCharacter(bytes.empty() ? '\0' : bytes.front());
+            if (character < 0x20 && character != L'\b') return 0;
+            typeCharacter(utf8FromWide(std::wstring(1, character)));
             return 0;
         }
         case WM_KEYDOWN:
@@ -157,21 +149,13 @@ void SpinEditControl::placeCursor(const EditPosition& position) {
 
 void SpinEditControl::step(int steps) {
     if (steps == 0) return;
-    runEvent_([&] {
-        for (int i = 0; i < std::abs(steps); ++i) {
-            if (steps > 0) {
-                model_.stepUp();
-            } else {
-                model_.stepDown();
-            }
-        }
-    });
+    EditPosition position;
+    runEvent_([&] { model_.step(steps, position); });
     showModelText();
-    const DWORD end = static_cast<DWORD>(GetWindowTextLengthW(edit_));
-    SendMessageW(edit_, EM_SETSEL, end, end);
+    placeCursor(position);
 }
 
-void SpinEditControl::typeCharacter(char character) {
+void SpinEditControl::typeCharacter(const std::string& character) {
     EditPosition position = editPosition();
     KeyVerdict verdict = KeyVerdict::Accepted;
     runEvent_([&] { verdict = model_.typeCharacter(character, position); });
@@ -200,21 +184,14 @@ void SpinEditControl::pasteClipboard() {
 }
 
 void SpinEditControl::deleteSelectionOrNext(bool cutToClipboard) {
-    DWORD start = 0;
-    DWORD end = 0;
-    SendMessageW(edit_, EM_GETSEL, reinterpret_cast<WPARAM>(&start), reinterpret_cast<LPARAM>(&end));
+    EditPosition position = editPosition();
     if (cutToClipboard) {
-        if (start == end) return;
+        if (position.selectionLength == 0) return;
         DefSubclassProc(edit_, WM_COPY, 0, 0);
     }
-    std::wstring text = editText(edit_);
-    if (start == end) ++end;
-    if (start >= text.size()) return;
-    text.erase(start, std::min<std::size_t>(end, text.size()) - start);
-    const std::string changed = utf8FromWide(text);
-    runEvent_([&] { model_.setText(changed); });
+    runEvent_([&] { model_.deleteForward(position); });
     showModelText();
-    SendMessageW(edit_, EM_SETSEL, start, start);
+    placeCursor(position);
 }
 
 void SpinEditControl::takeEditedText() {

@@ -43,7 +43,8 @@ private:
     EditPosition editPosition() const;
     void placeCursor(const EditPosition& position);
     void step(int steps);
-    void typeCharacter(char character);
+    // One character in UTF-8, as the keyboard typed it.
+    void typeCharacter(const std::string& character);
     void pasteClipboard();
     void deleteSelectionOrNext(bool cutToClipboard);
     void takeEditedText();

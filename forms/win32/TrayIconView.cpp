@@ -4,6 +4,7 @@
 
 #include "Dpi.h"
 #include "ResourceIds.h"
+#include "TrayMenu.h"
 #include "WideText.h"
 
 namespace nachtwerk {
@@ -13,8 +14,6 @@ namespace {
 constexpr UINT iconId = 1;
 constexpr UINT callbackMessage = WM_APP + 1;
 constexpr int pictureCount = 15;
-
-enum MenuItem : UINT { Open = 1, Start, Stop, Quit };
 
 }  // namespace
 
@@ -136,13 +135,21 @@ void TrayIconView::run(void (TMainForm::*handler)()) {
     events_.run([this, handler] { (program_.MainForm.*handler)(); });
 }
 
-void TrayIconView::openMenu() {
+HMENU TrayIconView::createMenu() {
     HMENU menu = CreatePopupMenu();
-    // Plain entries: no default item, no shortcuts, no pictures, always enabled.
-    AppendMenuW(menu, MF_STRING, Open, L"\u00d6ffnen");
-    AppendMenuW(menu, MF_STRING, Start, L"Start");
-    AppendMenuW(menu, MF_STRING, Stop, L"Stop");
-    AppendMenuW(menu, MF_STRING, Quit, L"Beenden");
+    // Items are numbered from 1 in the order of the core's table: 0 is no choice.
+    for (std::size_t index = 0; index < trayMenu.size(); ++index) {
+        AppendMenuW(menu, MF_STRING, index + 1, wideFromUtf8(trayMenu[index].caption).c_str());
+    }
+    return menu;
+}
+
+void TrayIconView::choose(UINT item) {
+    if (item >= 1 && item <= trayMenu.size()) run(trayMenu[item - 1].handler);
+}
+
+void TrayIconView::openMenu() {
+    HMENU menu = createMenu();
     POINT cursor;
     GetCursorPos(&cursor);
     // The menu's owner must be the foreground window, or the menu stays open
@@ -153,22 +160,7 @@ void TrayIconView::openMenu() {
     PostMessageW(hwnd(), WM_NULL, 0, 0);
     DestroyMenu(menu);
     // The item's handler runs after the menu has closed.
-    switch (chosen) {
-        case Open:
-            run(&TMainForm::ffnen1Click);
-            break;
-        case Start:
-            run(&TMainForm::btOKClick);
-            break;
-        case Stop:
-            run(&TMainForm::btStopClick);
-            break;
-        case Quit:
-            run(&TMainForm::startClick);
-            break;
-        default:
-            break;
-    }
+    choose(chosen);
 }
 
 LRESULT TrayIconView::onMessage(UINT message, WPARAM wParam, LPARAM lParam) {

@@ -9,6 +9,7 @@
 #include "CoreEvents.h"
 #include "GdiObjects.h"
 #include "Nachtwerk.h"
+#include "TrayPresence.h"
 #include "WindowBase.h"
 
 namespace nachtwerk {
@@ -18,7 +19,7 @@ namespace nachtwerk {
 // the icon's balloon (and the one that the computer cannot be woken), and passes clicks (the balloon's too) and the menu's
 // items to the core. Its messages come to a hidden window of its own, which also hears
 // the shell's "TaskbarCreated" when the task bar comes back.
-class TrayIconView : public WindowBase {
+class TrayIconView : public WindowBase, public TrayPresence {
 public:
     TrayIconView(Nachtwerk& program, CoreEvents& events);
     ~TrayIconView() override;
@@ -27,8 +28,13 @@ public:
     void sync();
     // Takes the icon out of the notification area (the program ends).
     void remove();
-    // Whether the shell took the icon.
-    bool added() const { return added_; }
+    // Whether the shell took the icon; it is asked again at every sync.
+    bool available() override { return added_; }
+    bool ask() override { return added_; }
+
+    // The menu as it opens, and the handler of the item chosen in it (0: none).
+    static HMENU createMenu();
+    void choose(UINT item);
 
 protected:
     LRESULT onMessage(UINT message, WPARAM wParam, LPARAM lParam) override;

@@ -17,7 +17,8 @@ constexpr COLORREF red = RGB(255, 0, 0);
 
 }  // namespace
 
-WarningWindow::WarningWindow(Nachtwerk& program, CoreEvents& events) : form_(program.EndeForm), events_(events) {
+WarningWindow::WarningWindow(Nachtwerk& program, CoreEvents& events)
+    : program_(program), form_(program.EndeForm), events_(events) {
     // The right-hand end of an active caption's gradient, as the layout says.
     create(L"NachtwerkEndeForm", WS_EX_TOPMOST | WS_EX_CONTROLPARENT, WS_POPUP | WS_CLIPCHILDREN, L"EndeForm",
            nullptr, GetSysColorBrush(COLOR_GRADIENTACTIVECAPTION),
@@ -98,7 +99,7 @@ void WarningWindow::sync() {
     if (placed.left != left || placed.top != top) {
         SetWindowPos(hwnd(), nullptr, left, top, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
     }
-    if (form_.window.visible && !IsWindowVisible(hwnd())) cancelOpenDialogs();
+    cancelOpenDialogsAsTheWarningComes(program_, IsWindowVisible(hwnd()) != FALSE);
     // "Abbrechen" has the focus, so that Esc and Enter press it.
     if (showWindowState(hwnd(), form_.window, shownActivations_, [this] { ShowWindow(hwnd(), SW_SHOW); })) {
         SetFocus(BitBtn1_);

@@ -33,6 +33,7 @@ private:
     void paint();
     void cancel();
 
+    Nachtwerk& program_;
     TEndeForm& form_;
     CoreEvents& events_;
     ControlColours colours_;

@@ -22,8 +22,18 @@ struct FakeServices {
     RecordingActions actions;
     RecordingWake wake;
 
-    Services services() {
-        return Services{time, time, messageBoxes, fileDialog, screen, programLocation, actions, actions, actions, wake};
+    // Real message boxes or a real file dialog may stand in for the recording ones.
+    Services services(MessageBoxes* realBoxes = nullptr, FileDialog* realFileDialog = nullptr) {
+        return Services{time,
+                        time,
+                        realBoxes != nullptr ? *realBoxes : messageBoxes,
+                        realFileDialog != nullptr ? *realFileDialog : fileDialog,
+                        screen,
+                        programLocation,
+                        actions,
+                        actions,
+                        actions,
+                        wake};
     }
 };
 

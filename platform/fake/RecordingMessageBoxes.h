@@ -20,8 +20,10 @@ public:
 
     void showError(const std::string& title, const std::string& text) override { record({true, title, text}); }
     void showMessage(const std::string& title, const std::string& text) override { record({false, title, text}); }
+    void cancelOpen() override { ++cancels; }
 
     std::vector<Box> boxes;
+    int cancels = 0;
     std::function<void(const Box&)> whileOpen;
 
 private:

@@ -25,9 +25,11 @@ public:
         answers.pop_front();
         return answer;
     }
+    void cancelOpen() override { ++cancels; }
 
     std::deque<std::optional<std::string>> answers;
     std::vector<Opening> openings;
+    int cancels = 0;
 };
 
 }  // namespace nachtwerk

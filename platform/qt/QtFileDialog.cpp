@@ -86,10 +86,17 @@ std::optional<std::string> QtFileDialog::chooseFile(const std::string& filter, c
         if (current.isAbsolute()) dialog.setDirectory(current.absolutePath());
         dialog.selectFile(current.fileName());
     }
-    if (dialog.exec() != QDialog::Accepted) return std::nullopt;
+    open_ = &dialog;
+    const int answer = dialog.exec();
+    open_ = nullptr;
+    if (answer != QDialog::Accepted) return std::nullopt;
     const QStringList chosen = dialog.selectedFiles();
     if (chosen.isEmpty()) return std::nullopt;
     return chosen.first().toStdString();
+}
+
+void QtFileDialog::cancelOpen() {
+    if (open_) open_->reject();
 }
 
 }  // namespace nachtwerk

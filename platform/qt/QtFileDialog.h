@@ -1,10 +1,10 @@
 #pragma once
 
+#include <QFileDialog>
+#include <QPointer>
 #include <QStringList>
 
 #include "FileDialog.h"
-
-class QFileDialog;
 
 namespace nachtwerk {
 
@@ -13,6 +13,7 @@ namespace nachtwerk {
 class QtFileDialog : public FileDialog {
 public:
     std::optional<std::string> chooseFile(const std::string& filter, const std::string& currentName) override;
+    void cancelOpen() override;
 
     // The "Description|pattern|..." filter as the dialog's name filters.
     // Programs on Linux carry no extension: the filter for *.exe becomes one
@@ -21,6 +22,9 @@ public:
     // Sets the dialog's filters; with the program filter, the first lists
     // folders and the files this user may run.
     static void applyFilter(QFileDialog& dialog, const std::string& filter);
+
+private:
+    QPointer<QFileDialog> open_;
 };
 
 }  // namespace nachtwerk

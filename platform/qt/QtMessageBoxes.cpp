@@ -2,26 +2,30 @@
 
 #include <QMessageBox>
 #include <QString>
+#include <algorithm>
 
 namespace nachtwerk {
 
-namespace {
-
-void showBox(QMessageBox::Icon icon, const std::string& title, const std::string& text) {
+void QtMessageBoxes::show(QMessageBox::Icon icon, const std::string& title, const std::string& text) {
     QMessageBox box(icon, QString::fromStdString(title), QString::fromStdString(text), QMessageBox::Ok);
     // Plain text: a file name in an error must not be read as markup.
     box.setTextFormat(Qt::PlainText);
+    open_.push_back(&box);
     box.exec();
+    open_.erase(std::find(open_.begin(), open_.end(), &box));
 }
 
-}  // namespace
-
 void QtMessageBoxes::showError(const std::string& title, const std::string& text) {
-    showBox(QMessageBox::Critical, title, text);
+    show(QMessageBox::Critical, title, text);
 }
 
 void QtMessageBoxes::showMessage(const std::string& title, const std::string& text) {
-    showBox(QMessageBox::NoIcon, title, text);
+    show(QMessageBox::NoIcon, title, text);
+}
+
+void QtMessageBoxes::cancelOpen() {
+    // Each box's exec() returns once the loops opened over it have ended.
+    for (auto box = open_.rbegin(); box != open_.rend(); ++box) (*box)->reject();
 }
 
 }  // namespace nachtwerk

@@ -1,5 +1,8 @@
 #pragma once
 
+#include <QMessageBox>
+#include <vector>
+
 #include "MessageBoxes.h"
 
 namespace nachtwerk {
@@ -9,6 +12,13 @@ class QtMessageBoxes : public MessageBoxes {
 public:
     void showError(const std::string& title, const std::string& text) override;
     void showMessage(const std::string& title, const std::string& text) override;
+    void cancelOpen() override;
+
+private:
+    void show(QMessageBox::Icon icon, const std::string& title, const std::string& text);
+
+    // Boxes open over one another, the newest last.
+    std::vector<QMessageBox*> open_;
 };
 
 }  // namespace nachtwerk

@@ -45,8 +45,16 @@ std::optional<std::string> Win32FileDialog::chooseFile(const std::string& filter
     dialog.nMaxFile = static_cast<DWORD>(name.size());
     // The current folder stays: a bare sound name is looked for there.
     dialog.Flags = OFN_EXPLORER | OFN_HIDEREADONLY | OFN_NOCHANGEDIR | OFN_ENABLESIZING | OFN_LONGNAMES;
-    if (!GetOpenFileNameW(&dialog)) return std::nullopt;
+    const OpenedDialog opened;
+    open_ = &opened;
+    const BOOL chosen = GetOpenFileNameW(&dialog);
+    open_ = nullptr;
+    if (!chosen) return std::nullopt;
     return utf8FromWide(name.data());
+}
+
+void Win32FileDialog::cancelOpen() {
+    if (open_ != nullptr) open_->cancel();
 }
 
 }  // namespace nachtwerk

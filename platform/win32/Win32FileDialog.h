@@ -5,6 +5,7 @@
 #include <functional>
 
 #include "FileDialog.h"
+#include "OpenedDialog.h"
 
 namespace nachtwerk {
 
@@ -15,12 +16,14 @@ public:
     void setOwner(std::function<HWND()> owner) { owner_ = std::move(owner); }
 
     std::optional<std::string> chooseFile(const std::string& filter, const std::string& currentName) override;
+    void cancelOpen() override;
 
     // "Description|pattern|..." as the dialog wants it: pairs ended by NUL, the list by a second NUL.
     static std::wstring dialogFilter(const std::string& filter);
 
 private:
     std::function<HWND()> owner_;
+    const OpenedDialog* open_ = nullptr;
 };
 
 }  // namespace nachtwerk

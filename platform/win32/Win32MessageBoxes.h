@@ -3,8 +3,10 @@
 #include <windows.h>
 
 #include <functional>
+#include <vector>
 
 #include "MessageBoxes.h"
+#include "OpenedDialog.h"
 
 namespace nachtwerk {
 
@@ -18,11 +20,14 @@ public:
 
     void showError(const std::string& title, const std::string& text) override;
     void showMessage(const std::string& title, const std::string& text) override;
+    void cancelOpen() override;
 
 private:
     void show(const std::string& title, const std::string& text, UINT icon);
 
     std::function<HWND()> owner_;
+    // Boxes open over one another, the newest last.
+    std::vector<const OpenedDialog*> open_;
 };
 
 }  // namespace nachtwerk

@@ -2,7 +2,7 @@
 
 #include <filesystem>
 
-#include "ProgramFixture.h"
+#include "VirtualProgram.h"
 
 namespace nachtwerk {
 namespace {
@@ -10,7 +10,7 @@ namespace {
 class StartUpAndAbout : public testing::ProgramFixture {};
 
 TEST_F(StartUpAndAbout, StartShowsOnlyTheMainWindow) {
-    program = std::make_unique<Nachtwerk>(fakes.services());
+    program = std::make_unique<Nachtwerk>(fake.services());
     EXPECT_FALSE(program->MainForm.window.visible);
     program->start();
     EXPECT_TRUE(program->MainForm.window.visible);
@@ -32,8 +32,8 @@ TEST_F(StartUpAndAbout, AboutWindowLinksAndText) {
     about.Label2Click();
     const std::string readme = folder / "README.md";
     EXPECT_EQ(about.Label1.caption, "README");
-    EXPECT_EQ(fakes.actions.requests.front(), readme.front() == '/' ? "open:file://" + readme : "open:" + readme);
-    EXPECT_EQ(fakes.actions.requests.size(), 2u);
+    EXPECT_EQ(fake.actions.requests.front(), readme.front() == '/' ? "open:file://" + readme : "open:" + readme);
+    EXPECT_EQ(fake.actions.requests.size(), 2u);
     EXPECT_EQ(about.Memo1,
               "Vielen Dank, dass Sie dieses \nProgramm testen und nutzen. \nIch w\xC3\xBCrde mich \xC3\xBC"
               "ber \nAnregungen und \nVerbesserungsvorschl\xC3\xA4ge \nfreuen. Die Nutzung dieses \n"
@@ -41,7 +41,7 @@ TEST_F(StartUpAndAbout, AboutWindowLinksAndText) {
 
     about.OKButtonClick();
     EXPECT_FALSE(about.window.visible);
-    EXPECT_TRUE(mainForm().window.visible);
+    EXPECT_TRUE(main().window.visible);
 }
 
 // An installed program's README is in its documentation folder, wherever the
@@ -49,12 +49,12 @@ TEST_F(StartUpAndAbout, AboutWindowLinksAndText) {
 TEST_F(StartUpAndAbout, AnInstalledProgramLinksToItsInstalledReadme) {
     std::filesystem::create_directories(folder / "opt/bin");
     std::filesystem::create_directories(folder / "opt/share/nachtwerk");
-    fakes.programLocation.path = folder / "opt/bin/nachtwerk";
+    fake.programLocation.path = folder / "opt/bin/nachtwerk";
     const std::filesystem::path docFolder = std::filesystem::u8path(folder / "opt/share/doc/nachtwerk");
-    EXPECT_EQ(std::filesystem::u8path(documentFolder(fakes.programLocation.path)), docFolder.lexically_normal());
+    EXPECT_EQ(std::filesystem::u8path(documentFolder(fake.programLocation.path)), docFolder.lexically_normal());
     startProgram();
     program->AboutBox.Label1Click();
-    const std::string opened = fakes.actions.requests.front();
+    const std::string opened = fake.actions.requests.front();
     EXPECT_NE(opened.find("doc"), std::string::npos) << opened;
     EXPECT_EQ(opened.substr(opened.size() - 9), "README.md") << opened;
 }

@@ -3,8 +3,8 @@
 #include <filesystem>
 #include <ostream>
 
-#include "ProgramFixture.h"
 #include "TestSystem.h"
+#include "VirtualProgram.h"
 
 namespace nachtwerk {
 namespace {
@@ -31,13 +31,13 @@ TEST_P(BadSettingsInput, GivesTheDefaultsOrTheErrorAndASaveKeepsTheRest) {
     const BadInput& c = GetParam();
     writeSettings(c.file);
     startProgram();
-    EXPECT_EQ(mainForm().expiryAction(), c.action);
-    EXPECT_EQ(mainForm().spCountdown.text(), c.countdown);
-    EXPECT_EQ(mainForm().Waveplayer.fileName, c.sound);
+    EXPECT_EQ(main().expiryAction(), c.action);
+    EXPECT_EQ(main().spCountdown.text(), c.countdown);
+    EXPECT_EQ(main().Waveplayer.fileName, c.sound);
     EXPECT_EQ(errorTexts(), c.error.empty() ? std::vector<std::string>{} : std::vector<std::string>{c.error});
 
-    fakes.messageBoxes.boxes.clear();
-    dispatch([&] { mainForm().IniFileSpeichern(); });
+    fake.messageBoxes.boxes.clear();
+    dispatch([&] { main().IniFileSpeichern(); });
     EXPECT_TRUE(errorTexts().empty());
     if (!c.keptLine.empty()) {
         EXPECT_NE(savedSettings().find(c.keptLine), std::string::npos);
@@ -87,9 +87,9 @@ INSTANTIATE_TEST_SUITE_P(
 class UnreadableSettings : public testing::ProgramFixture {
 protected:
     void expectDefaults() {
-        EXPECT_TRUE(mainForm().aus.chosen());
-        EXPECT_EQ(mainForm().spCountdown.text(), "60");
-        EXPECT_EQ(mainForm().Waveplayer.fileName, "notify.wav");
+        EXPECT_TRUE(main().aus.chosen());
+        EXPECT_EQ(main().spCountdown.text(), "60");
+        EXPECT_EQ(main().Waveplayer.fileName, "notify.wav");
         EXPECT_TRUE(errorTexts().empty());
     }
 };
@@ -114,7 +114,7 @@ TEST_F(UnreadableSettings, FileWithoutReadPermissionGivesTheDefaultsAndIsNeverRe
     testing::whileUnreadable(settingsFile(), [&] {
         startProgram();
         expectDefaults();
-        dispatch([&] { mainForm().IniFileSpeichern(); });
+        dispatch([&] { main().IniFileSpeichern(); });
         EXPECT_EQ(errorTexts(), (std::vector<std::string>{"Nachtwerk: In " + settingsFile() +
                                                           " kann nicht geschrieben werden."}));
     });

@@ -8,7 +8,7 @@
 #include <fstream>
 
 #include "ProfileFile.h"
-#include "ProgramFixture.h"
+#include "VirtualProgram.h"
 
 namespace nachtwerk {
 namespace {
@@ -49,15 +49,15 @@ TEST_F(SettingsFileLimits, FileAboveOneMebibyteIsNeitherReadNorReplaced) {
             std::ofstream out(fs::u8path(settingsFile()), std::ios::binary | std::ios::app);
             out << tail;
         }
-        fakes.messageBoxes.boxes.clear();
+        fake.messageBoxes.boxes.clear();
         startProgram();
-        EXPECT_EQ(mainForm().spCountdown.text(), c.read ? "15" : "60");
+        EXPECT_EQ(main().spCountdown.text(), c.read ? "15" : "60");
         const std::string tooLarge = "Nachtwerk: Die Einstellungsdatei " + settingsFile() +
                                      " ist gr\xC3\xB6\xC3\x9F" "er als 1 MiB und wird nicht gelesen.";
         EXPECT_EQ(errorTexts(), c.read ? std::vector<std::string>{} : std::vector<std::string>{tooLarge});
 
-        fakes.messageBoxes.boxes.clear();
-        dispatch([&] { mainForm().IniFileSpeichern(); });
+        fake.messageBoxes.boxes.clear();
+        dispatch([&] { main().IniFileSpeichern(); });
         EXPECT_EQ(errorTexts(), c.saved ? std::vector<std::string>{} : std::vector<std::string>{writeError()});
         if (!c.saved) {
             EXPECT_EQ(fs::file_size(settingsFile()), c.size);
@@ -79,7 +79,7 @@ TEST_F(SettingsFileLimits, SaveRemovesTheLeftoversOfKilledSaves) {
     make("Nachtwerk.ini.tmp1234567", long_ago);
     make("Anderes.ini.tmp004711", long_ago);
     startProgram();
-    dispatch([&] { mainForm().IniFileSpeichern(); });
+    dispatch([&] { main().IniFileSpeichern(); });
 
     EXPECT_TRUE(errorTexts().empty());
     EXPECT_FALSE(fs::exists(folder / "Nachtwerk.ini.tmp004711"));
@@ -107,9 +107,9 @@ TEST_F(SettingsFileLimits, ChosenPathReadsBackAsItself) {
         fs::remove(settingsFile());
         writeSettings("; mine \xE4\r\n");
         startProgram();
-        mainForm().actionGroup.choose(mainForm().weckerRB);
-        fakes.fileDialog.answers.push_back(std::string(c.path));
-        dispatch([&] { mainForm().Image1Click(); });
+        main().actionGroup.choose(main().weckerRB);
+        fake.fileDialog.answers.push_back(std::string(c.path));
+        dispatch([&] { main().Image1Click(); });
         EXPECT_TRUE(errorTexts().empty());
 
         const std::string saved = savedSettings();
@@ -118,8 +118,8 @@ TEST_F(SettingsFileLimits, ChosenPathReadsBackAsItself) {
             EXPECT_EQ(saved.rfind("; mine \xE4\r\n", 0), 0u);
         }
         startProgram();
-        EXPECT_EQ(mainForm().Waveplayer.fileName, c.path);
-        EXPECT_EQ(mainForm().weckerRB.hint, std::string("Wecken mit Sound: ") + c.path);
+        EXPECT_EQ(main().Waveplayer.fileName, c.path);
+        EXPECT_EQ(main().weckerRB.hint, std::string("Wecken mit Sound: ") + c.path);
         const ProfileFile reread = ProfileFile::load(settingsFile());
         EXPECT_EQ(reread.read("Optionen", "Sound", ""), c.path);
         // The user's own line, in the code page or in UTF-16.

@@ -3,8 +3,8 @@
 #include <filesystem>
 #include <ostream>
 
-#include "ProgramFixture.h"
 #include "TestSystem.h"
+#include "VirtualProgram.h"
 
 namespace nachtwerk {
 namespace {
@@ -30,20 +30,20 @@ class SettingsFile : public testing::ProgramFixture {};
 
 TEST_F(SettingsFile, SaveWritesTheKnownFileAndReadsItBack) {
     startProgram();
-    mainForm().modeGroup.choose(mainForm().rbDayly);
-    mainForm().spStunde.setValue(7);
-    mainForm().spMinute.setValue(30);
-    mainForm().actionGroup.choose(mainForm().weckerRB);
-    dispatch([&] { mainForm().IniFileSpeichern(); });
+    main().modeGroup.choose(main().rbDayly);
+    main().spStunde.setValue(7);
+    main().spMinute.setValue(30);
+    main().actionGroup.choose(main().weckerRB);
+    dispatch([&] { main().IniFileSpeichern(); });
     EXPECT_EQ(savedSettings(), exampleFile);
 
     startProgram();
-    EXPECT_TRUE(mainForm().rbDayly.chosen());
-    EXPECT_TRUE(mainForm().weckerRB.chosen());
-    EXPECT_EQ(mainForm().spStunde.text(), "7");
-    EXPECT_EQ(mainForm().spMinute.text(), "30");
-    EXPECT_EQ(mainForm().spCountdown.text(), "60");
-    EXPECT_TRUE(fakes.messageBoxes.boxes.empty());
+    EXPECT_TRUE(main().rbDayly.chosen());
+    EXPECT_TRUE(main().weckerRB.chosen());
+    EXPECT_EQ(main().spStunde.text(), "7");
+    EXPECT_EQ(main().spMinute.text(), "30");
+    EXPECT_EQ(main().spCountdown.text(), "60");
+    EXPECT_TRUE(fake.messageBoxes.boxes.empty());
 }
 
 TEST_F(SettingsFile, SaveKeepsTheUsersOwnLines) {
@@ -60,8 +60,8 @@ TEST_F(SettingsFile, SaveKeepsTheUsersOwnLines) {
         "\r\n";
     writeSettings(before);
     startProgram();
-    mainForm().spCountdown.setValue(25);
-    dispatch([&] { mainForm().IniFileSpeichern(); });
+    main().spCountdown.setValue(25);
+    dispatch([&] { main().IniFileSpeichern(); });
 
     EXPECT_EQ(savedSettings(),
               "; Nachtwerk, written by hand\r\n"
@@ -85,7 +85,7 @@ TEST_F(SettingsFile, SaveKeepsTheUsersOwnLines) {
 
 TEST_F(SettingsFile, FirstStartWithoutAFile) {
     startProgram();
-    TMainForm& form = mainForm();
+    TMainForm& form = main();
     EXPECT_TRUE(form.aus.chosen());
     EXPECT_TRUE(form.rbZeit.chosen());
     EXPECT_EQ(form.spStunde.text(), "20");
@@ -95,8 +95,8 @@ TEST_F(SettingsFile, FirstStartWithoutAFile) {
     EXPECT_EQ(form.Label7.caption, "C:\\Windows\\NOTEPAD.EXE");
     EXPECT_EQ(form.weckerRB.hint, "Wecken mit Sound: notify.wav");
     EXPECT_EQ(form.programmRB.hint, "Start Programm: C:\\Windows\\NOTEPAD.EXE");
-    EXPECT_TRUE(fakes.fileDialog.openings.empty());
-    EXPECT_TRUE(fakes.messageBoxes.boxes.empty());
+    EXPECT_TRUE(fake.fileDialog.openings.empty());
+    EXPECT_TRUE(fake.messageBoxes.boxes.empty());
     EXPECT_TRUE(std::filesystem::is_empty(folder.path()));
 }
 
@@ -120,7 +120,7 @@ TEST_P(SettingsLoad, SetsTheChoicesFromTheFile) {
     const LoadCase& c = GetParam();
     writeSettings(c.file);
     startProgram();
-    const TMainForm& form = mainForm();
+    const TMainForm& form = main();
     EXPECT_EQ(form.expiryAction(), c.action);
     EXPECT_EQ(form.scheduleMode(), c.mode);
     EXPECT_EQ(form.spStunde.text(), c.hour);
@@ -181,13 +181,13 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST_F(SettingsFile, EmptyProgramWithTheProgramActionAsksForOneAtStartUp) {
     writeSettings("[Modus]\r\nAusschalt-Modus=Programm\r\n[Optionen]\r\nProgramm=\r\n");
-    fakes.fileDialog.answers.push_back("/usr/bin/xeyes");
+    fake.fileDialog.answers.push_back("/usr/bin/xeyes");
     startProgram();
 
-    ASSERT_EQ(fakes.fileDialog.openings.size(), 1u);
-    EXPECT_EQ(fakes.fileDialog.openings[0].filter, "Programmdateien (*.exe)|*.exe");
-    EXPECT_TRUE(mainForm().programmRB.chosen());
-    EXPECT_EQ(mainForm().Label7.caption, "/usr/bin/xeyes");
+    ASSERT_EQ(fake.fileDialog.openings.size(), 1u);
+    EXPECT_EQ(fake.fileDialog.openings[0].filter, "Programmdateien (*.exe)|*.exe");
+    EXPECT_TRUE(main().programmRB.chosen());
+    EXPECT_EQ(main().Label7.caption, "/usr/bin/xeyes");
     EXPECT_NE(savedSettings().find("Programm=/usr/bin/xeyes\r\n"), std::string::npos);
 }
 
@@ -196,47 +196,47 @@ TEST_F(SettingsFile, BadNumberLeavesTheSoundAndTheProgramToTheNextSave) {
     writeSettings("[Zeit]\r\nCounter=6O\r\n" + userLines);
     startProgram();
     EXPECT_EQ(errorTexts(), std::vector<std::string>{"Nachtwerk: '6O' ist kein g\xC3\xBCltiger Integerwert."});
-    dispatch([&] { mainForm().btOKClick(); });
+    dispatch([&] { main().btOKClick(); });
     EXPECT_NE(savedSettings().find(userLines), std::string::npos) << savedSettings();
     EXPECT_EQ(savedSettings().find("Label7"), std::string::npos);
 }
 
 TEST_F(SettingsFile, CancelReloadsTheFileWrittenAtArming) {
     startProgram();
-    mainForm().modeGroup.choose(mainForm().rbCountdown);
-    mainForm().spCountdown.setValue(15);
-    mainForm().actionGroup.choose(mainForm().stby);
-    dispatch([&] { mainForm().btOKClick(); });
-    mainForm().spCountdown.setValue(3);
-    mainForm().actionGroup.choose(mainForm().ruhe);
+    main().modeGroup.choose(main().rbCountdown);
+    main().spCountdown.setValue(15);
+    main().actionGroup.choose(main().stby);
+    dispatch([&] { main().btOKClick(); });
+    main().spCountdown.setValue(3);
+    main().actionGroup.choose(main().ruhe);
 
-    dispatch([&] { endeForm().BitBtn1Click(); });
-    EXPECT_EQ(mainForm().spCountdown.text(), "15");
-    EXPECT_TRUE(mainForm().stby.chosen());
+    dispatch([&] { warning().BitBtn1Click(); });
+    EXPECT_EQ(main().spCountdown.text(), "15");
+    EXPECT_TRUE(main().stby.chosen());
 }
 
 // A save that fails, with the failure made real for root too.
 class SettingsSaveFailure : public testing::ProgramFixture {
 protected:
     void armCountdown() {
-        mainForm().modeGroup.choose(mainForm().rbCountdown);
-        dispatch([&] { mainForm().btOKClick(); });
+        main().modeGroup.choose(main().rbCountdown);
+        dispatch([&] { main().btOKClick(); });
     }
     void expectArmingEndedAfterTheTimers(const std::string& path) {
         EXPECT_EQ(errorTexts(), std::vector<std::string>{"Nachtwerk: In " + path + " kann nicht geschrieben werden."});
-        EXPECT_TRUE(mainForm().armed());
-        EXPECT_TRUE(mainForm().window.visible);
-        EXPECT_EQ(mainForm().abfTrayIcon.imageIndex(), 0);
+        EXPECT_TRUE(main().armed());
+        EXPECT_TRUE(main().window.visible);
+        EXPECT_EQ(main().abfTrayIcon.imageIndex(), 0);
     }
 };
 
 TEST_F(SettingsSaveFailure, FolderThatIsAFile) {
     writeFileBytes(folder / "installed", "a file");
-    fakes.programLocation.path = folder / "installed/Nachtwerk";
+    fake.programLocation.path = folder / "installed/Nachtwerk";
     // The configuration folder cannot be made either.
     EnvironmentVariable config(testing::userSettingsVariable, (folder / "installed/config").c_str());
     startProgram();
-    const std::string path = mainForm().settingsPath();
+    const std::string path = main().settingsPath();
     EXPECT_EQ(path, testing::settingsFileInUserFolder(folder / "installed/config"));
 
     armCountdown();

@@ -4,9 +4,9 @@
 
 #include <filesystem>
 
-#include "ProgramFixture.h"
 #include "TemporaryFolder.h"
 #include "TestSystem.h"
+#include "VirtualProgram.h"
 
 namespace nachtwerk {
 namespace {
@@ -79,11 +79,11 @@ protected:
     InstalledProgram() {
         std::filesystem::create_directories(folder / "usr/bin");
         std::filesystem::create_directories(folder / "usr/share/nachtwerk");
-        fakes.programLocation.path = folder / "usr/bin/nachtwerk";
+        fake.programLocation.path = folder / "usr/bin/nachtwerk";
     }
     void armCountdown() {
-        mainForm().modeGroup.choose(mainForm().rbCountdown);
-        dispatch([&] { mainForm().btOKClick(); });
+        main().modeGroup.choose(main().rbCountdown);
+        dispatch([&] { main().btOKClick(); });
     }
     const std::string besideFile = folder / "usr/bin/nachtwerk.ini";
     const std::string configFile = testing::settingsFileInUserFolder(folder / "config");
@@ -91,7 +91,7 @@ protected:
 
 TEST_F(InstalledProgram, SavesInTheConfigurationFolderNeverBesideTheExecutable) {
     startProgram();
-    EXPECT_EQ(mainForm().settingsPath(), configFile);
+    EXPECT_EQ(main().settingsPath(), configFile);
     armCountdown();
     EXPECT_TRUE(errorTexts().empty());
     EXPECT_NE(fileBytes(configFile).find("Countdown=60\r\n"), std::string::npos);
@@ -99,7 +99,7 @@ TEST_F(InstalledProgram, SavesInTheConfigurationFolderNeverBesideTheExecutable) 
 
     // The same executable copied into a folder of its own keeps its file beside it.
     std::filesystem::create_directories(folder / "portable");
-    fakes.programLocation.path = folder / "portable/nachtwerk";
+    fake.programLocation.path = folder / "portable/nachtwerk";
     startProgram();
     armCountdown();
     EXPECT_TRUE(std::filesystem::exists(folder / "portable/nachtwerk.ini"));
@@ -124,7 +124,7 @@ TEST_F(InstalledProgram, EarlierFileBesideTheExecutableIsCarriedOverOnceWithAllI
 
         startProgram();
         EXPECT_EQ(fileBytes(configFile), earlier);
-        EXPECT_EQ(mainForm().spCountdown.text(), "15");
+        EXPECT_EQ(main().spCountdown.text(), "15");
         armCountdown();
         const std::string saved = fileBytes(configFile);
         EXPECT_EQ(saved.rfind("; von Hand\r\n[Zeit]\r\nCounter=15\r\nFarbe=gr\xFCn\n", 0), 0u) << saved;
@@ -135,7 +135,7 @@ TEST_F(InstalledProgram, EarlierFileBesideTheExecutableIsCarriedOverOnceWithAllI
         writeFileBytes(earlierFile, "[Zeit]\r\nCounter=30\r\n");
         startProgram();
         EXPECT_EQ(fileBytes(configFile), saved);
-        EXPECT_EQ(mainForm().spCountdown.text(), "15");
+        EXPECT_EQ(main().spCountdown.text(), "15");
         EXPECT_TRUE(errorTexts().empty());
     }
 }
@@ -144,7 +144,7 @@ TEST_F(InstalledProgram, CarryOverThatCannotBeWrittenStillLoadsTheEarlierFile) {
     writeFileBytes(besideFile, "[Zeit]\r\nCounter=15\r\n");
     writeFileBytes(folder / "config", "a file, so the configuration folder cannot be made");
     startProgram();
-    EXPECT_EQ(mainForm().spCountdown.text(), "15");
+    EXPECT_EQ(main().spCountdown.text(), "15");
     EXPECT_TRUE(errorTexts().empty());
     EXPECT_EQ(fileBytes(besideFile), "[Zeit]\r\nCounter=15\r\n");
 }
@@ -154,7 +154,7 @@ TEST_F(InstalledProgram, NothingToCarryOver) {
     std::filesystem::create_directory(besideFile);
     testing::createPipe(folder / "usr/bin/Nachtwerk.ini");  // where the system has pipes
     startProgram();
-    EXPECT_EQ(mainForm().spCountdown.text(), "60");
+    EXPECT_EQ(main().spCountdown.text(), "60");
     EXPECT_FALSE(std::filesystem::exists(folder / "config"));
 }
 

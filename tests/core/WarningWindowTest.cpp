@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "ProgramFixture.h"
+#include "VirtualProgram.h"
 
 namespace nachtwerk {
 namespace {
@@ -11,63 +11,63 @@ protected:
 
     // Arms a one-minute countdown and runs time until the warning window shows.
     void armAndFire(RadioButton& action) {
-        dispatch([&] { mainForm().actionGroup.choose(action); });
-        dispatch([&] { mainForm().modeGroup.choose(mainForm().rbCountdown); });
-        mainForm().spCountdown.setValue(1);
-        dispatch([&] { mainForm().btOKClick(); });
-        ASSERT_TRUE(mainForm().armed());
-        ASSERT_TRUE(fakes.time.advanceUntil([&] { return endeForm().window.visible; }, 2 * 60 * 1000));
+        dispatch([&] { main().actionGroup.choose(action); });
+        dispatch([&] { main().modeGroup.choose(main().rbCountdown); });
+        main().spCountdown.setValue(1);
+        dispatch([&] { main().btOKClick(); });
+        ASSERT_TRUE(main().armed());
+        ASSERT_TRUE(fake.time.advanceUntil([&] { return warning().window.visible; }, 2 * 60 * 1000));
     }
-    const std::vector<std::string>& requests() const { return fakes.actions.requests; }
+    const std::vector<std::string>& requests() const { return fake.actions.requests; }
     // ... and on until the action's request is made.
     void armAndRequest(RadioButton& action) {
         armAndFire(action);
-        ASSERT_TRUE(fakes.time.advanceUntil([&] { return !requests().empty(); }, 10 * 1000));
+        ASSERT_TRUE(fake.time.advanceUntil([&] { return !requests().empty(); }, 10 * 1000));
     }
 
     // The state after the grace period, as a whole.
     bool idle() {
-        return !endeForm().window.visible && !mainForm().armed() && mainForm().abfTrayIcon.imageIndex() == 0 &&
-               mainForm().abfTrayIcon.hint() == "Nachtwerk nicht aktiv";
+        return !warning().window.visible && !main().armed() && main().abfTrayIcon.imageIndex() == 0 &&
+               main().abfTrayIcon.hint() == "Nachtwerk nicht aktiv";
     }
-    const std::vector<RecordingMessageBoxes::Box>& boxes() const { return fakes.messageBoxes.boxes; }
+    const std::vector<RecordingMessageBoxes::Box>& boxes() const { return fake.messageBoxes.boxes; }
 
     void expectIdle() {
-        EXPECT_FALSE(endeForm().window.visible);
-        EXPECT_EQ(endeForm().sekunden.caption, "5");
-        EXPECT_FALSE(endeForm().Timer1.enabled());
-        EXPECT_FALSE(endeForm().tmZeit.enabled());
-        EXPECT_FALSE(mainForm().armed());
-        EXPECT_EQ(mainForm().abfTrayIcon.imageIndex(), 0);
-        EXPECT_EQ(mainForm().abfTrayIcon.hint(), "Nachtwerk nicht aktiv");
-        EXPECT_EQ(mainForm().prCountdown.position, 0);
-        for (const RadioButton* button : {&mainForm().rbZeit, &mainForm().rbDayly, &mainForm().rbCountdown,
-                                          &mainForm().aus, &mainForm().stby, &mainForm().ruhe}) {
+        EXPECT_FALSE(warning().window.visible);
+        EXPECT_EQ(warning().sekunden.caption, "5");
+        EXPECT_FALSE(warning().Timer1.enabled());
+        EXPECT_FALSE(warning().tmZeit.enabled());
+        EXPECT_FALSE(main().armed());
+        EXPECT_EQ(main().abfTrayIcon.imageIndex(), 0);
+        EXPECT_EQ(main().abfTrayIcon.hint(), "Nachtwerk nicht aktiv");
+        EXPECT_EQ(main().prCountdown.position, 0);
+        for (const RadioButton* button : {&main().rbZeit, &main().rbDayly, &main().rbCountdown,
+                                          &main().aus, &main().stby, &main().ruhe}) {
             EXPECT_TRUE(button->visible) << button->caption;
         }
     }
 };
 
 TEST_F(WarningWindow, CountsFiveSecondsThenRunsTheActionOnce) {
-    armAndFire(mainForm().aus);
-    EXPECT_FALSE(mainForm().armed());
-    EXPECT_FALSE(mainForm().window.visible);
-    EXPECT_EQ(endeForm().left, 321);
-    EXPECT_EQ(endeForm().top, 264);
-    EXPECT_EQ(endeForm().Label1.caption, "Ausschalten...");
-    EXPECT_GE(endeForm().window.activationRequests, 1u);
+    armAndFire(main().aus);
+    EXPECT_FALSE(main().armed());
+    EXPECT_FALSE(main().window.visible);
+    EXPECT_EQ(warning().left, 321);
+    EXPECT_EQ(warning().top, 264);
+    EXPECT_EQ(warning().Label1.caption, "Ausschalten...");
+    EXPECT_GE(warning().window.activationRequests, 1u);
 
     for (const char* shown : {"5", "4", "3", "2", "1"}) {
-        EXPECT_EQ(endeForm().sekunden.caption, shown);
+        EXPECT_EQ(warning().sekunden.caption, shown);
         EXPECT_TRUE(requests().empty());
-        fakes.time.advance(shown == std::string("1") ? 999 : 1000);
+        fake.time.advance(shown == std::string("1") ? 999 : 1000);
     }
     EXPECT_TRUE(requests().empty());
-    fakes.time.advance(1);
+    fake.time.advance(1);
     EXPECT_EQ(requests(), std::vector<std::string>{"powerOff"});
     expectIdle();
 
-    fakes.time.advance(60 * 1000);
+    fake.time.advance(60 * 1000);
     EXPECT_EQ(requests(), std::vector<std::string>{"powerOff"});
 }
 
@@ -85,55 +85,55 @@ TEST_F(WarningWindow, EachActionMakesItsOneRequest) {
         {&TMainForm::programmRB, "Externes Programm wird gestartet...", "start:C:\\Windows\\NOTEPAD.EXE"},
     };
     for (const Case& c : cases) {
-        fakes.actions.requests.clear();
-        armAndFire(mainForm().*c.action);
-        EXPECT_EQ(endeForm().Label1.caption, c.text);
-        fakes.time.advance(5000);
+        fake.actions.requests.clear();
+        armAndFire(main().*c.action);
+        EXPECT_EQ(warning().Label1.caption, c.text);
+        fake.time.advance(5000);
         EXPECT_EQ(requests(), std::vector<std::string>{c.request});
         expectIdle();
     }
 }
 
 TEST_F(WarningWindow, TheStoredValuesAreUsedUnchanged) {
-    mainForm().Label7.caption = "/opt/My Tools/run me";
-    armAndFire(mainForm().programmRB);
-    fakes.time.advance(5000);
+    main().Label7.caption = "/opt/My Tools/run me";
+    armAndFire(main().programmRB);
+    fake.time.advance(5000);
     EXPECT_EQ(requests(), std::vector<std::string>{"start:/opt/My Tools/run me"});
 }
 
 TEST_F(WarningWindow, CancelMakesNoRequestAndRestoresTheWindow) {
-    armAndFire(mainForm().ruhe);
-    fakes.time.advance(2000);
-    dispatch([&] { endeForm().BitBtn1Click(); });
+    armAndFire(main().ruhe);
+    fake.time.advance(2000);
+    dispatch([&] { warning().BitBtn1Click(); });
 
     expectIdle();
-    EXPECT_EQ(mainForm().tmCountdown.interval(), 60000);
-    EXPECT_TRUE(mainForm().ruhe.chosen());          // as saved at arming
-    EXPECT_EQ(mainForm().spCountdown.text(), "1");  // as saved at arming
-    EXPECT_FALSE(mainForm().window.visible);
-    fakes.time.advance(60 * 1000);
+    EXPECT_EQ(main().tmCountdown.interval(), 60000);
+    EXPECT_TRUE(main().ruhe.chosen());          // as saved at arming
+    EXPECT_EQ(main().spCountdown.text(), "1");  // as saved at arming
+    EXPECT_FALSE(main().window.visible);
+    fake.time.advance(60 * 1000);
     EXPECT_TRUE(requests().empty());
 }
 
 TEST_F(WarningWindow, CancelWithABadFileStillShowsTheTrayIdle) {
-    armAndFire(mainForm().aus);
+    armAndFire(main().aus);
     writeSettings("[Zeit]\r\nCountdown=x\r\n");
-    dispatch([&] { endeForm().BitBtn1Click(); });
+    dispatch([&] { warning().BitBtn1Click(); });
 
     EXPECT_EQ(errorTexts(), std::vector<std::string>{"Nachtwerk: 'x' ist kein g\xC3\xBCltiger Integerwert."});
     expectIdle();
-    EXPECT_EQ(mainForm().spCountdown.text(), "1");
-    fakes.time.advance(60 * 1000);
+    EXPECT_EQ(main().spCountdown.text(), "1");
+    fake.time.advance(60 * 1000);
     EXPECT_TRUE(requests().empty());
 }
 
 TEST_F(WarningWindow, StopDuringTheCountEndsTheWarning) {
-    armAndFire(mainForm().aus);
-    fakes.time.advance(2000);
-    dispatch([&] { mainForm().btStopClick(); });
+    armAndFire(main().aus);
+    fake.time.advance(2000);
+    dispatch([&] { main().btStopClick(); });
 
     expectIdle();
-    fakes.time.advance(60 * 1000);
+    fake.time.advance(60 * 1000);
     EXPECT_TRUE(requests().empty());
 }
 
@@ -142,63 +142,63 @@ TEST_F(WarningWindow, QuittingDuringTheCountRunsNoActionAndTakesNoLaterEvent) {
     for (const std::int64_t quitAfter : {0, 1500, 4999}) {
         SCOPED_TRACE(quitAfter);
         startProgram();
-        armAndFire(mainForm().aus);
-        fakes.time.advance(quitAfter);
-        dispatch([&] { mainForm().startClick(); });
+        armAndFire(main().aus);
+        fake.time.advance(quitAfter);
+        dispatch([&] { main().startClick(); });
 
-        EXPECT_FALSE(endeForm().Timer1.enabled());
-        EXPECT_FALSE(endeForm().tmZeit.enabled());
-        EXPECT_FALSE(mainForm().tmSekunden.enabled());
-        EXPECT_FALSE(mainForm().tmCountdown.enabled());
-        EXPECT_FALSE(mainForm().Timer.enabled());
-        fakes.time.advance(5 * 60 * 1000);
+        EXPECT_FALSE(warning().Timer1.enabled());
+        EXPECT_FALSE(warning().tmZeit.enabled());
+        EXPECT_FALSE(main().tmSekunden.enabled());
+        EXPECT_FALSE(main().tmCountdown.enabled());
+        EXPECT_FALSE(main().Timer.enabled());
+        fake.time.advance(5 * 60 * 1000);
         EXPECT_TRUE(requests().empty());
         // A click already on its way when the program began to end arms nothing.
-        dispatch([&] { mainForm().btOKClick(); });
-        EXPECT_FALSE(mainForm().armed());
-        fakes.time.advance(5 * 60 * 1000);
+        dispatch([&] { main().btOKClick(); });
+        EXPECT_FALSE(main().armed());
+        fake.time.advance(5 * 60 * 1000);
         EXPECT_TRUE(requests().empty());
     }
 }
 
 TEST_F(WarningWindow, ASecondFiringStartsAgainAtFive) {
-    armAndFire(mainForm().aus);
-    fakes.time.advance(5000);
-    fakes.actions.requests.clear();
+    armAndFire(main().aus);
+    fake.time.advance(5000);
+    fake.actions.requests.clear();
 
-    armAndFire(mainForm().stby);
-    EXPECT_EQ(endeForm().sekunden.caption, "5");
-    EXPECT_EQ(endeForm().Label1.caption, "In den Standby-Modus...");
-    fakes.time.advance(4999);
+    armAndFire(main().stby);
+    EXPECT_EQ(warning().sekunden.caption, "5");
+    EXPECT_EQ(warning().Label1.caption, "In den Standby-Modus...");
+    fake.time.advance(4999);
     EXPECT_TRUE(requests().empty());
-    fakes.time.advance(1);
+    fake.time.advance(1);
     EXPECT_EQ(requests(), std::vector<std::string>{"suspend"});
 }
 
 TEST_F(WarningWindow, RepaintsNeitherRestartNorExtendTheCount) {
-    armAndFire(mainForm().aus);
-    fakes.time.advance(2500);
-    fakes.screen.size = {800, 600};
-    mainForm().window.visible = true;  // opened from the tray meanwhile
-    endeForm().FormPaint();
-    EXPECT_EQ(endeForm().left, 209);
-    EXPECT_EQ(endeForm().top, 180);
-    EXPECT_FALSE(mainForm().window.visible);
-    EXPECT_EQ(endeForm().sekunden.caption, "3");
+    armAndFire(main().aus);
+    fake.time.advance(2500);
+    fake.screen.size = {800, 600};
+    main().window.visible = true;  // opened from the tray meanwhile
+    warning().FormPaint();
+    EXPECT_EQ(warning().left, 209);
+    EXPECT_EQ(warning().top, 180);
+    EXPECT_FALSE(main().window.visible);
+    EXPECT_EQ(warning().sekunden.caption, "3");
 
-    fakes.time.advance(2499);
+    fake.time.advance(2499);
     EXPECT_TRUE(requests().empty());
-    fakes.time.advance(1);
+    fake.time.advance(1);
     EXPECT_EQ(requests(), std::vector<std::string>{"powerOff"});
 }
 
 TEST_F(WarningWindow, PaintWhileHiddenStartsNothing) {
-    endeForm().FormPaint();
-    EXPECT_FALSE(endeForm().Timer1.enabled());
-    EXPECT_TRUE(mainForm().window.visible);
-    fakes.time.advance(10 * 1000);
+    warning().FormPaint();
+    EXPECT_FALSE(warning().Timer1.enabled());
+    EXPECT_TRUE(main().window.visible);
+    fake.time.advance(10 * 1000);
     EXPECT_TRUE(requests().empty());
-    EXPECT_EQ(endeForm().sekunden.caption, "5");
+    EXPECT_EQ(warning().sekunden.caption, "5");
 }
 
 PowerOutcome failed(PowerFailure failure, std::string reason, std::vector<PowerBlocker> blockers = {}) {
@@ -245,17 +245,17 @@ TEST_F(WarningWindow, ARefusalIsToldOnceTheWindowIsHiddenAndTheTrayIdle) {
     for (const bool later : {false, true}) {
         for (const Case& refusal : cases) {
             SCOPED_TRACE(std::string(later ? "later: " : "at once: ") + refusal.text);
-            fakes.messageBoxes.boxes.clear();
-            fakes.actions.requests.clear();
-            fakes.actions.answerRequestsLater = later;
-            fakes.actions.outcome = refusal.outcome;
+            fake.messageBoxes.boxes.clear();
+            fake.actions.requests.clear();
+            fake.actions.answerRequestsLater = later;
+            fake.actions.outcome = refusal.outcome;
             bool idleWhileOpen = false;
-            fakes.messageBoxes.whileOpen = [&](const auto&) { idleWhileOpen = idle(); };
-            armAndRequest(mainForm().*refusal.action);
+            fake.messageBoxes.whileOpen = [&](const auto&) { idleWhileOpen = idle(); };
+            armAndRequest(main().*refusal.action);
             if (later) {
                 EXPECT_TRUE(idle());
                 EXPECT_TRUE(boxes().empty());
-                dispatch([&] { fakes.actions.answerRequest(refusal.outcome); });
+                dispatch([&] { fake.actions.answerRequest(refusal.outcome); });
             }
             ASSERT_EQ(boxes().size(), 1u);
             EXPECT_TRUE(boxes()[0].error);
@@ -263,29 +263,29 @@ TEST_F(WarningWindow, ARefusalIsToldOnceTheWindowIsHiddenAndTheTrayIdle) {
             EXPECT_EQ(boxes()[0].text, refusal.text);
             EXPECT_TRUE(idleWhileOpen);
             EXPECT_TRUE(idle());
-            EXPECT_EQ(fakes.actions.requests.size(), 1u);
+            EXPECT_EQ(fake.actions.requests.size(), 1u);
         }
     }
 }
 
 TEST_F(WarningWindow, ARequestThatWorkedShowsNothing) {
-    fakes.actions.answerRequestsLater = true;
-    for (RadioButton* action : {&mainForm().aus, &mainForm().stby, &mainForm().ruhe}) {
+    fake.actions.answerRequestsLater = true;
+    for (RadioButton* action : {&main().aus, &main().stby, &main().ruhe}) {
         armAndRequest(*action);
         // Standby and hibernation answer when the machine is awake again.
-        fakes.time.advance(60 * 60 * 1000);
-        dispatch([&] { fakes.actions.answerRequest(PowerOutcome{}); });
+        fake.time.advance(60 * 60 * 1000);
+        dispatch([&] { fake.actions.answerRequest(PowerOutcome{}); });
         EXPECT_TRUE(idle());
-        fakes.actions.requests.clear();
+        fake.actions.requests.clear();
     }
     EXPECT_TRUE(boxes().empty());
 }
 
 TEST_F(WarningWindow, AnOutcomeAfterTheProgramEndedIsDropped) {
-    fakes.actions.answerRequestsLater = true;
-    armAndRequest(mainForm().aus);
+    fake.actions.answerRequestsLater = true;
+    armAndRequest(main().aus);
     program.reset();
-    fakes.actions.answerRequest(failed(PowerFailure::NoAnswer, ""));
+    fake.actions.answerRequest(failed(PowerFailure::NoAnswer, ""));
     EXPECT_TRUE(boxes().empty());
 }
 

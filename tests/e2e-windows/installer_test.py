@@ -56,20 +56,24 @@ class InstallerTest(unittest.TestCase):
             program = session.start_program(executable=os.path.join(folder, "Nachtwerk.exe"))
             main_window = session.wait_for_window(MAIN_WINDOW, 120)
             settings = os.path.join(folder, "Nachtwerk.ini")
-            # On a loaded machine a key may come before the window takes input: Return again while it shows.
-            for attempt in range(3):
+            # On a loaded machine a key may come before the window takes input,
+            # or arming may take a while: Return again only while nothing is armed.
+            for _ in range(3):
+                if os.path.exists(settings):
+                    break
                 session.xdotool("windowactivate", "--sync", main_window)
-                wait_for(lambda: session.xdotool("getactivewindow") == str(main_window), SOON,
-                         "the main window to become active")
+                try:
+                    wait_for(lambda: session.xdotool("getactivewindow") == str(main_window), SOON // 2,
+                             "the main window to become active")
+                except SessionError:
+                    continue
                 time.sleep(1)
                 session.keys("Return")
                 try:
-                    wait_for(lambda: os.path.exists(settings), SOON // 2,
-                             "arming to save the settings beside the program")
-                    break
+                    wait_for(lambda: os.path.exists(settings), SOON, "arming to save the settings beside the program")
                 except SessionError:
-                    if attempt == 2 or not session.visible_windows(MAIN_WINDOW):
-                        raise
+                    pass
+            self.assertTrue(os.path.exists(settings), "arming saved no settings beside the program")
             session.xdotool("windowactivate", "--sync", main_window)
             session.keys("alt+F4")
             self.assertEqual(program.wait(SOON), 0)

@@ -1,10 +1,14 @@
 #include <QApplication>
 #include <QLabel>
-#include <QMessageBox>
+#include <QDialog>
 #include <QPushButton>
 #include <QTest>
 #include <QTimer>
+#include <optional>
+#include <string>
 
+#include "QtFileDialog.h"
+#include "QtMessageBoxes.h"
 #include "WindowsFixture.h"
 #include "ui_EndeForm.h"
 
@@ -19,7 +23,8 @@ private slots:
     void centresItselfOnThePrimaryScreen();
     void eachWayToSayNoCancels_data();
     void eachWayToSayNoCancels();
-    void aModalBoxOpenWhenTheScheduleFiresClosesAndNeverBlocksTheCancel();
+    void aModalDialogOpenWhenTheScheduleFiresClosesAndNeverBlocksTheCancel_data();
+    void aModalDialogOpenWhenTheScheduleFiresClosesAndNeverBlocksTheCancel();
     void preparedAheadItStaysHiddenAndCountsNothing();
 };
 
@@ -96,22 +101,36 @@ void WarningWindowTest::eachWayToSayNoCancels() {
     QVERIFY(fixture.fake.actions.requests.empty());
 }
 
-void WarningWindowTest::aModalBoxOpenWhenTheScheduleFiresClosesAndNeverBlocksTheCancel() {
-    WindowsFixture fixture;
-    QMessageBox box(QMessageBox::NoIcon, QStringLiteral("Nachtwerk"), QStringLiteral("Der Zeitpunkt ist vorbei"),
-                    QMessageBox::Ok);
-    // The schedule fires while the box's own loop runs, as a timer tick would.
+void WarningWindowTest::aModalDialogOpenWhenTheScheduleFiresClosesAndNeverBlocksTheCancel_data() {
+    QTest::addColumn<bool>("fileDialog");
+    QTest::newRow("message box") << false;
+    QTest::newRow("file dialog") << true;
+}
+
+void WarningWindowTest::aModalDialogOpenWhenTheScheduleFiresClosesAndNeverBlocksTheCancel() {
+    QFETCH(bool, fileDialog);
+    nachtwerk::QtMessageBoxes boxes;
+    nachtwerk::QtFileDialog dialog;
+    WindowsFixture fixture(nachtwerk::VirtualTime(2025, 6, 10, 20, 0, 0), &boxes, &dialog);
+    // The schedule fires while the dialog's own loop runs, as a timer tick would.
     QTimer::singleShot(0, [&] { fire(fixture); });
     bool stayedOpen = false;
-    QTimer::singleShot(10000, &box, [&] {
-        stayedOpen = true;
-        box.accept();
+    QTimer::singleShot(10000, [&] {
+        if (auto* open = qobject_cast<QDialog*>(QApplication::activeModalWidget())) {
+            stayedOpen = true;
+            open->reject();
+        }
     });
-    box.exec();
-    QVERIFY2(!stayedOpen, "the box stayed open over the warning window");
+    std::optional<std::string> chosen;
+    if (fileDialog) {
+        chosen = dialog.chooseFile("Programme|*.exe", "");
+    } else {
+        boxes.showMessage("Nachtwerk", "Der Zeitpunkt ist vorbei");
+    }
+    QVERIFY2(!stayedOpen, "the dialog stayed open over the warning window");
+    QVERIFY(!chosen);
 
     WarningWindow& window = fixture.warningWindow();
-    QVERIFY(box.isHidden());
     QCOMPARE(QApplication::activeModalWidget(), nullptr);
     QVERIFY(QTest::qWaitForWindowExposed(&window));
     QTRY_VERIFY(fixture.program->EndeForm.Timer1.enabled());

@@ -15,7 +15,7 @@
 #include "Errors.h"
 #include "OrdinaryUser.h"
 #include "ProfileFile.h"
-#include "ProgramFixture.h"
+#include "VirtualProgram.h"
 
 namespace nachtwerk {
 namespace {
@@ -160,8 +160,8 @@ TEST_F(ProtectedSettings, ReadOnlyFileIsNeverReplaced) {
         }
         const auto loadAndSave = [&] {
             startProgram();
-            EXPECT_EQ(mainForm().spCountdown.text(), "15");
-            dispatch([&] { mainForm().IniFileSpeichern(); });
+            EXPECT_EQ(main().spCountdown.text(), "15");
+            dispatch([&] { main().IniFileSpeichern(); });
             EXPECT_EQ(errorTexts(), std::vector<std::string>{writeError()});
         };
         if (c.asOrdinaryUser) {
@@ -173,7 +173,7 @@ TEST_F(ProtectedSettings, ReadOnlyFileIsNeverReplaced) {
         EXPECT_EQ(entriesIn(folder.path()), 1u);
         ::chmod(settingsFile().c_str(), 0644);
         fs::remove(settingsFile());
-        fakes.messageBoxes.boxes.clear();
+        fake.messageBoxes.boxes.clear();
     }
 }
 
@@ -190,9 +190,9 @@ TEST_F(ProtectedSettings, MoveToTheConfigurationFolderKeepsTheUsersLines) {
     testing::asOrdinaryUser([&] {
         if (::access(folder.path().c_str(), W_OK) == 0) GTEST_SKIP() << "the program's folder is writable";
         startProgram();
-        EXPECT_EQ(mainForm().spCountdown.text(), "15");
-        mainForm().spCountdown.setValue(25);
-        dispatch([&] { mainForm().IniFileSpeichern(); });
+        EXPECT_EQ(main().spCountdown.text(), "15");
+        main().spCountdown.setValue(25);
+        dispatch([&] { main().IniFileSpeichern(); });
         EXPECT_TRUE(errorTexts().empty());
         EXPECT_EQ(fileBytes(moved),
                   "; mine\r\n[Zeit]\r\nCountdown=25\r\nModus=Zeit\r\nStunde=20\r\nMinute=31\r\n[Eigenes]\r\n"
@@ -200,7 +200,7 @@ TEST_F(ProtectedSettings, MoveToTheConfigurationFolderKeepsTheUsersLines) {
                   "Programm=C:\\Windows\\NOTEPAD.EXE\r\n");
         // From now on the moved file is the one loaded.
         startProgram();
-        EXPECT_EQ(mainForm().spCountdown.text(), "25");
+        EXPECT_EQ(main().spCountdown.text(), "25");
     });
     EXPECT_EQ(savedSettings(), handWritten);
 }

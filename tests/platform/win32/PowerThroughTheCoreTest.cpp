@@ -6,8 +6,8 @@
 #include <algorithm>
 #include <memory>
 
-#include "ProgramFixture.h"
 #include "RecordedPowerSystem.h"
+#include "VirtualProgram.h"
 
 namespace nachtwerk {
 namespace {
@@ -15,18 +15,18 @@ namespace {
 class Win32PowerThroughTheCore : public testing::ProgramFixture {
 protected:
     void start() {
-        const Services services{fakes.time,   fakes.time,         fakes.messageBoxes, fakes.fileDialog, fakes.screen,
-                                fakes.programLocation, power, fakes.actions,      fakes.actions, fakes.wake};
+        const Services services{fake.time,   fake.time,         fake.messageBoxes, fake.fileDialog, fake.screen,
+                                fake.programLocation, power, fake.actions,      fake.actions, fake.wake};
         program = std::make_unique<Nachtwerk>(services);
         program->start();
     }
     void armStandbyAndWaitForTheRequest() {
-        dispatch([&] { mainForm().actionGroup.choose(mainForm().stby); });
-        dispatch([&] { mainForm().modeGroup.choose(mainForm().rbCountdown); });
-        mainForm().spCountdown.setValue(1);
-        dispatch([&] { mainForm().btOKClick(); });
-        ASSERT_TRUE(mainForm().armed());
-        ASSERT_TRUE(fakes.time.advanceUntil([&] { return requested(); }, 2 * 60 * 1000 + 10 * 1000));
+        dispatch([&] { main().actionGroup.choose(main().stby); });
+        dispatch([&] { main().modeGroup.choose(main().rbCountdown); });
+        main().spCountdown.setValue(1);
+        dispatch([&] { main().btOKClick(); });
+        ASSERT_TRUE(main().armed());
+        ASSERT_TRUE(fake.time.advanceUntil([&] { return requested(); }, 2 * 60 * 1000 + 10 * 1000));
     }
     bool requested() const {
         return std::find(system.log.begin(), system.log.end(), "SetSystemPowerState(1, 1)") != system.log.end();
@@ -40,7 +40,7 @@ TEST_F(Win32PowerThroughTheCore, StandbyIsRequestedOnceAtTheEndOfTheCount) {
     start();
     armStandbyAndWaitForTheRequest();
     EXPECT_EQ(std::count(system.log.begin(), system.log.end(), "SetSystemPowerState(1, 1)"), 1);
-    EXPECT_TRUE(fakes.messageBoxes.boxes.empty());
+    EXPECT_TRUE(fake.messageBoxes.boxes.empty());
 }
 
 TEST_F(Win32PowerThroughTheCore, ARefusalReachesTheUserWithTheSystemsMessage) {
@@ -48,9 +48,9 @@ TEST_F(Win32PowerThroughTheCore, ARefusalReachesTheUserWithTheSystemsMessage) {
     system.failingError = ERROR_PRIVILEGE_NOT_HELD;
     start();
     armStandbyAndWaitForTheRequest();
-    ASSERT_EQ(fakes.messageBoxes.boxes.size(), 1u);
-    EXPECT_TRUE(fakes.messageBoxes.boxes[0].error);
-    EXPECT_EQ(fakes.messageBoxes.boxes[0].text,
+    ASSERT_EQ(fake.messageBoxes.boxes.size(), 1u);
+    EXPECT_TRUE(fake.messageBoxes.boxes[0].error);
+    EXPECT_EQ(fake.messageBoxes.boxes[0].text,
               "Der Computer konnte nicht in den Standby-Modus versetzt werden.\n\nDas System erlaubt es diesem "
               "Benutzer nicht.\n\nMeldung des Systems: system message 1314");
 }
@@ -58,13 +58,13 @@ TEST_F(Win32PowerThroughTheCore, ARefusalReachesTheUserWithTheSystemsMessage) {
 TEST_F(Win32PowerThroughTheCore, StandbyThatTheSystemDoesNotAllowIsNotArmed) {
     system.suspendAllowed = false;
     start();
-    dispatch([&] { mainForm().actionGroup.choose(mainForm().stby); });
-    dispatch([&] { mainForm().modeGroup.choose(mainForm().rbCountdown); });
-    dispatch([&] { mainForm().btOKClick(); });
-    EXPECT_FALSE(mainForm().armed());
-    ASSERT_EQ(fakes.messageBoxes.boxes.size(), 1u);
-    EXPECT_NE(fakes.messageBoxes.boxes[0].text.find("nicht verf\xC3\xBCgbar"), std::string::npos)
-        << fakes.messageBoxes.boxes[0].text;
+    dispatch([&] { main().actionGroup.choose(main().stby); });
+    dispatch([&] { main().modeGroup.choose(main().rbCountdown); });
+    dispatch([&] { main().btOKClick(); });
+    EXPECT_FALSE(main().armed());
+    ASSERT_EQ(fake.messageBoxes.boxes.size(), 1u);
+    EXPECT_NE(fake.messageBoxes.boxes[0].text.find("nicht verf\xC3\xBCgbar"), std::string::npos)
+        << fake.messageBoxes.boxes[0].text;
 }
 
 }  // namespace

@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "LocalTimeZone.h"
-#include "ProgramFixture.h"
+#include "VirtualProgram.h"
 #include "Win32WakeService.h"
 
 namespace nachtwerk {
@@ -114,8 +114,8 @@ TEST(Win32WakeService, TheSystemsOwnCallsSetAndCancelATimer) {
 class Win32WakeThroughTheCore : public testing::ProgramFixture {
 protected:
     void start() {
-        const Services services{fakes.time,           fakes.time, fakes.messageBoxes, fakes.fileDialog, fakes.screen,
-                                fakes.programLocation, fakes.actions, fakes.actions,   fakes.actions,    wake};
+        const Services services{fake.time,           fake.time, fake.messageBoxes, fake.fileDialog, fake.screen,
+                                fake.programLocation, fake.actions, fake.actions,   fake.actions,    wake};
         program = std::make_unique<Nachtwerk>(services);
         program->start();
         const std::string sound = folder / "wecker.wav";
@@ -123,14 +123,14 @@ protected:
         ScheduleRequest alarm;
         alarm.action = ExpiryAction::Wecker;
         alarm.file = sound;
-        dispatch([&] { mainForm().applyRequest(alarm); });
+        dispatch([&] { main().applyRequest(alarm); });
     }
     void armZeit(int hour, int minute) {
-        dispatch([&] { mainForm().modeGroup.choose(mainForm().rbZeit); });
-        mainForm().spStunde.setValue(hour);
-        mainForm().spMinute.setValue(minute);
-        dispatch([&] { mainForm().btOKClick(); });
-        ASSERT_TRUE(mainForm().armed());
+        dispatch([&] { main().modeGroup.choose(main().rbZeit); });
+        main().spStunde.setValue(hour);
+        main().spMinute.setValue(minute);
+        dispatch([&] { main().btOKClick(); });
+        ASSERT_TRUE(main().armed());
     }
     // A local time of the test's day, 10 June 2025, in UTC milliseconds.
     static std::int64_t today(int hour, int minute) {
@@ -144,8 +144,8 @@ protected:
 TEST_F(Win32WakeThroughTheCore, TheTimerIsSetAMinuteBeforeTheMomentWithResumeAndCancelledOnStop) {
     start();
     armZeit(21, 0);
-    dispatch([&] { mainForm().postpone(5); });
-    dispatch([&] { mainForm().btStopClick(); });
+    dispatch([&] { main().postpone(5); });
+    dispatch([&] { main().btStopClick(); });
     EXPECT_EQ(system.log, (std::vector<std::string>{"CreateWaitableTimerW(null, 1, null)",
                                                     setCall(today(20, 59)), setCall(today(21, 4)),
                                                     "CancelWaitableTimer(timer)"}));
@@ -155,10 +155,10 @@ TEST_F(Win32WakeThroughTheCore, AfterTheWakeTheComputerStaysAwakeUntilTheAlarmHa
     start();
     armZeit(20, 35);
     // The program's ticks come through its dispatcher; here, one every second of virtual time.
-    ASSERT_TRUE(fakes.time.advanceUntil(
+    ASSERT_TRUE(fake.time.advanceUntil(
         [&] {
             dispatch([] {});
-            return !fakes.actions.requests.empty();
+            return !fake.actions.requests.empty();
         },
         6 * 60 * 1000));
     EXPECT_EQ(system.log, (std::vector<std::string>{"CreateWaitableTimerW(null, 1, null)", setCall(today(20, 34)),
