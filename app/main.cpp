@@ -1,18 +1,16 @@
 #include <QApplication>
-#include <QDBusConnection>
 #include <QTimer>
 #include <cstdio>
 #include <filesystem>
-#include <string>
-#include <vector>
 #include <functional>
 #include <optional>
+#include <string>
+#include <vector>
 
-#include "CommandHandOver.h"
 #include "CommandLine.h"
 #include "Commands.h"
-#include "DesktopNotices.h"
 #include "CursorBlinkTimeout.h"
+#include "DesktopNotices.h"
 #include "GermanLanguage.h"
 #include "LinuxServices.h"
 #include "Nachtwerk.h"
@@ -34,11 +32,20 @@
 
 namespace {
 
+using namespace nachtwerk;
+
 constexpr int prepareWarningAfterMs = 1000;
+const char* const notAnswering = "Nachtwerk l\xC3\xA4uft bereits, antwortet aber nicht.";
 
 void print(std::FILE* stream, const std::string& text) {
     std::fputs(text.c_str(), stream);
     std::fflush(stream);
+}
+
+int report(const CommandOutcome& outcome) {
+    print(stdout, outcome.standardOutput);
+    print(stderr, outcome.standardError);
+    return outcome.status;
 }
 
 // The folder the command was given in, as the system names it.
@@ -47,80 +54,56 @@ std::string currentFolder() {
     return std::filesystem::current_path(error).string();
 }
 
-int report(const nachtwerk::CommandOutcome& outcome) {
-    print(stdout, outcome.standardOutput);
-    print(stderr, outcome.standardError);
-    return outcome.status;
+// Handed over, the words go as text; what is no UTF-8 was refused when the line was read.
+QStringList texts(const std::vector<std::string>& words) {
+    QStringList list;
+    for (const std::string& word : words) list += QString::fromStdString(word);
+    return list;
 }
 
-}  // namespace
-
-int main(int argc, char* argv[]) {
-    // The command line is read before anything else, so that help and bad
-    // options need no desktop and change nothing.
-    // The words as the system gives them: file names are bytes, whatever the locale.
-    const std::vector<std::string> words(argv + 1, argv + argc);
-    const nachtwerk::CommandLine commandLine = nachtwerk::readCommandLine(words, currentFolder());
-    if (const auto answer = nachtwerk::answerWithoutProgram(commandLine)) return report(*answer);
-    // Handed over, the words go as text; what is no UTF-8 was refused above.
-    QStringList arguments;
-    for (const std::string& word : words) arguments += QString::fromStdString(word);
-    const QString workingDirectory = QString::fromStdString(currentFolder());
-
-    std::optional<nachtwerk::WindowSystemChoice> windowSystem(std::in_place);
-    QApplication application(argc, argv);
-    windowSystem.reset();
-    // The main window hides while a schedule is armed; only closing it ends the program.
-    QApplication::setQuitOnLastWindowClosed(false);
-    QGuiApplication::setDesktopFileName(QStringLiteral("org.nachtwerk.nachtwerk"));
-    nachtwerk::GermanLanguage german(application);
-    QApplication::setWindowIcon(nachtwerk::programIcon());
-
-    // A command goes to the program that runs already, which carries it out;
-    // one that needs no program of its own finds nothing armed when none runs.
-    QDBusConnection sessionBus = QDBusConnection::sessionBus();
-    if (commandLine.hasCommand()) {
-        if (const auto outcome = nachtwerk::handOverCommand(sessionBus, arguments, workingDirectory)) {
-            return report(*outcome);
+// A second start hands its command line to the program that runs already and
+// ends with its answer; a command that needs no program finds nothing armed
+// when none runs. Nothing when this is the user's one program.
+std::optional<int> handOverToRunningProgram(SingleInstance& instance, const CommandLine& commandLine,
+                                            const std::vector<std::string>& words, const std::string& folder) {
+    switch (instance.claim(texts(words), QString::fromStdString(folder), commandLine.startsProgram() || !commandLine.hasCommand())) {
+        case SingleInstance::Start::First:
+            return std::nullopt;
+        case SingleInstance::Start::NoneRunning:
+            return report(carryOutWithNothingRunning(commandLine.request));
+        case SingleInstance::Start::HandedOver: {
+            const HandOverAnswer& answer = instance.answer();
+            return report({answer.status, answer.standardOutput, answer.standardError});
         }
-        if (!commandLine.startsProgram()) return report(nachtwerk::carryOutWithNothingRunning(commandLine.request));
-    }
-
-    // Before anything else is set up: a second start shows the running
-    // program's main window and ends, with no tray icon and no schedule of its own.
-    nachtwerk::SingleInstance singleInstance;
-    nachtwerk::QtMessageBoxes messageBoxes;
-    nachtwerk::QtProgramLocation programLocation;
-    const char* const notAnswering = "Nachtwerk l\xC3\xA4uft bereits, antwortet aber nicht.";
-    switch (singleInstance.claim()) {
-        case nachtwerk::SingleInstance::Start::First:
-            break;
-        case nachtwerk::SingleInstance::Start::HandedOver:
-            // Another program took the name since the command looked for one: it gets the command.
-            if (!commandLine.hasCommand()) return 0;
-            return report(nachtwerk::handOverCommand(sessionBus, arguments, workingDirectory)
-                              .value_or(nachtwerk::CommandOutcome{nachtwerk::commandNotAnswered, "",
-                                                                  std::string(notAnswering) + "\n"}));
-        case nachtwerk::SingleInstance::Start::OtherNotAnswering:
-            if (commandLine.hasCommand()) {
-                return report({nachtwerk::commandNotAnswered, "", std::string(notAnswering) + "\n"});
+        case SingleInstance::Start::OtherNotAnswering:
+            if (commandLine.hasCommand()) return report({commandNotAnswered, "", std::string(notAnswering) + "\n"});
+            {
+                QtMessageBoxes messageBoxes;
+                QtProgramLocation programLocation;
+                messageBoxes.showError(programTitle(programLocation.executablePath()), notAnswering);
             }
-            messageBoxes.showError(nachtwerk::programTitle(programLocation.executablePath()), notAnswering);
-            return 1;
+            return commandNotAnswered;
     }
+    return std::nullopt;
+}
 
+// Makes the services, the core and the views, carries out the program's own
+// command line, and runs the event loop.
+int runProgram(QApplication& application, SingleInstance& instance, const CommandLine& commandLine) {
     // Whether there is a tray decides what kind of window the main window is,
     // before it is first shown; the session bus answers while the windows are built.
-    nachtwerk::TrayAvailability trayAvailability;
-    const nachtwerk::CursorBlinkTimeout cursorBlink;
-    nachtwerk::QtClock clock;
-    nachtwerk::QtTimerService timers(clock);
-    nachtwerk::QtFileDialog fileDialog;
-    nachtwerk::QtScreen screen;
-    nachtwerk::LinuxServices linuxServices(programLocation);
-    const nachtwerk::Services services{clock,  timers,          messageBoxes,        fileDialog,         screen,
-                                       programLocation, linuxServices.power, linuxServices.alarm, linuxServices.opener,
-                                       linuxServices.wake};
+    TrayAvailability trayAvailability;
+    const CursorBlinkTimeout cursorBlink;
+    QtClock clock;
+    QtTimerService timers(clock);
+    QtMessageBoxes messageBoxes;
+    QtFileDialog fileDialog;
+    QtScreen screen;
+    QtProgramLocation programLocation;
+    LinuxServices linuxServices(programLocation);
+    const Services services{clock,           timers,           messageBoxes,        fileDialog,         screen,
+                            programLocation, linuxServices.power, linuxServices.alarm, linuxServices.opener,
+                            linuxServices.wake};
 
     // After every event that reached the core, each view shows the new state.
     std::function<void()> afterEvent;
@@ -128,8 +111,42 @@ int main(int argc, char* argv[]) {
         if (afterEvent) afterEvent();
     };
 
+    // Commands are served from the moment the core's windows exist, also
+    // while a box of the first load of the settings is open.
+    bool commandHandedOverAtStart = false;
+    const auto serveCommands = [&instance, &showState, &commandHandedOverAtStart](Nachtwerk& core) {
+        const auto inCore = [&core, &showState](const std::function<void()>& event) {
+            core.dispatch(event);
+            showState();
+        };
+        instance.setCommand([&core, inCore, &commandHandedOverAtStart](
+                                const QStringList& given, const QString& folder, std::function<bool()> stillWanted,
+                                const SingleInstance::Done& done) {
+            std::vector<std::string> words;
+            for (const QString& word : given) words.push_back(word.toStdString());
+            const CommandLine line = readCommandLine(words, folder.toStdString());
+            const auto answer = [done](const CommandOutcome& outcome) {
+                done({outcome.status, outcome.standardOutput, outcome.standardError});
+            };
+            if (const auto byItself = answerWithoutProgram(line)) {
+                answer(*byItself);
+                return;
+            }
+            CommandRequest request = line.request;
+            request.source = CommandSource::HandedOver;
+            request.show = !line.hasCommand();
+            request.stillWanted = std::move(stillWanted);
+            commandHandedOverAtStart = commandHandedOverAtStart || (line.hasCommand() && core.MainForm.inStartupLoad);
+            inCore([&core, request, answer] { carryOut(core.MainForm, request, answer); });
+        });
+        // While no one can reach the program through the session bus, its main window stays in view.
+        instance.setOnBusChange([&core, inCore](bool connected) {
+            if (!connected) inCore([&core] { carryOut(core.MainForm, CommandRequest::showing(CommandSource::HandedOver)); });
+        });
+    };
+
     // The core; the main form's creation loads the settings.
-    nachtwerk::Nachtwerk program(services);
+    Nachtwerk program(services, serveCommands);
     // Timer ticks and the system's answers on power are events of their own.
     const auto runInCore = [&program, &showState](const std::function<void()>& event) {
         program.dispatch(event);
@@ -138,10 +155,10 @@ int main(int argc, char* argv[]) {
     timers.setTickRunner(runInCore);
     linuxServices.power.setAnswerRunner(runInCore);
     linuxServices.wake.setAnswerRunner(runInCore);
-    nachtwerk::ProgramWindows windows(program, showState);
+    ProgramWindows windows(program, showState);
     // Built once the main window is on its way to the screen.
-    std::optional<nachtwerk::TrayIconView> trayIcon;
-    std::optional<nachtwerk::DesktopNotices> notices;
+    std::optional<TrayIconView> trayIcon;
+    std::optional<DesktopNotices> notices;
     afterEvent = [&windows, &trayIcon, &notices] {
         windows.sync();
         if (trayIcon) trayIcon->sync();
@@ -151,39 +168,28 @@ int main(int argc, char* argv[]) {
     windows.mainWindow.followTray(trayAvailability);
 
     // Each way to end the program ends it at once, whatever window is open.
-    nachtwerk::QuitAtOnce quitAtOnce([&] { runInCore([&program] { program.MainForm.startClick(); }); });
-    singleInstance.setActivate([&] { runInCore([&program] { program.MainForm.ffnen1Click(); }); });
-    // A later start's command line is carried out here, as if this program had been started with it.
-    singleInstance.setCommand([&program, &showState](const QStringList& given, const QString& folder,
-                                                     const nachtwerk::CommandDone& done) {
-        std::vector<std::string> givenWords;
-        for (const QString& word : given) givenWords.push_back(word.toStdString());
-        const nachtwerk::CommandLine line = nachtwerk::readCommandLine(givenWords, folder.toStdString());
-        if (const auto answer = nachtwerk::answerWithoutProgram(line)) {
-            done(*answer);
-        } else if (line.hasCommand()) {
-            nachtwerk::carryOut(program.MainForm, line.request, done);
-        } else {
-            program.MainForm.ffnen1Click();
-            done({});
-        }
-        showState();
-    });
+    QuitAtOnce quitAtOnce([&] { runInCore([&program] { program.MainForm.startClick(); }); });
 
     // The warning window, the tray icon and the notices: all of it exists
     // before the event loop runs, so before any schedule can fire.
     const auto createTheRest = [&] {
         windows.warningWindow();
         trayIcon.emplace(program, showState);
-        notices.emplace(program, showState, sessionBus);
+        notices.emplace(program, showState);
     };
-    if (commandLine.hasCommand()) {
+    if (commandLine.hasCommand() && commandHandedOverAtStart) {
+        // A later start's command came while a box of the start-up was open: it is the newer one.
+        print(stderr, "nachtwerk: Die eigene Befehlszeile entf\xC3\xA4llt, ein neuerer Befehl kam w\xC3\xA4hrend des "
+                      "Starts.\n");
+        createTheRest();
+        program.start();
+    } else if (commandLine.hasCommand()) {
         // Armed from the command line, the program starts in the tray; otherwise the window shows.
         createTheRest();
-        nachtwerk::CommandRequest ownCommand = commandLine.request;
-        ownCommand.toldInWindow = true;
+        CommandRequest ownCommand = commandLine.request;
+        ownCommand.source = CommandSource::CommandLine;
         runInCore([&] {
-            nachtwerk::carryOut(program.MainForm, ownCommand, [&program](const nachtwerk::CommandOutcome& outcome) {
+            carryOut(program.MainForm, ownCommand, [&program](const CommandOutcome& outcome) {
                 report(outcome);
                 if (!program.MainForm.armed()) program.start();
             });
@@ -192,11 +198,38 @@ int main(int argc, char* argv[]) {
         program.start();
         showState();
         // The window manager maps the main window while the rest is created.
-        nachtwerk::flushWindowSystem();
+        flushWindowSystem();
         createTheRest();
     }
     showState();
     // Once start-up has come to rest, the warning window gets ready for its first warning.
-    QTimer::singleShot(prepareWarningAfterMs, &windows.warningWindow(), &nachtwerk::WarningWindow::prepare);
+    QTimer::singleShot(prepareWarningAfterMs, &windows.warningWindow(), &WarningWindow::prepare);
     return application.exec();
+}
+
+}  // namespace
+
+int main(int argc, char* argv[]) {
+    // The command line is read before anything else, so that help and bad
+    // options need no desktop and change nothing. The words as the system
+    // gives them: file names are bytes, whatever the locale.
+    const std::vector<std::string> words(argv + 1, argv + argc);
+    const std::string folder = currentFolder();
+    const CommandLine commandLine = readCommandLine(words, folder);
+    if (const auto answer = answerWithoutProgram(commandLine)) return report(*answer);
+
+    std::optional<WindowSystemChoice> windowSystem(std::in_place);
+    QApplication application(argc, argv);
+    windowSystem.reset();
+    // The main window hides while a schedule is armed; only closing it ends the program.
+    QApplication::setQuitOnLastWindowClosed(false);
+    QGuiApplication::setDesktopFileName(QStringLiteral("org.nachtwerk.nachtwerk"));
+    GermanLanguage german(application);
+    QApplication::setWindowIcon(programIcon());
+
+    // Before anything else is set up: a second start hands over and ends,
+    // with no tray icon and no schedule of its own.
+    SingleInstance instance;
+    if (const auto status = handOverToRunningProgram(instance, commandLine, words, folder)) return *status;
+    return runProgram(application, instance, commandLine);
 }

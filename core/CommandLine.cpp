@@ -9,6 +9,7 @@
 #include "Errors.h"
 #include "EventDispatcher.h"
 #include "FileSystem.h"
+#include "ProfileFile.h"
 #include "Utf8.h"
 
 namespace nachtwerk {
@@ -144,6 +145,7 @@ std::string existingFile(const std::string& name, const std::string& workingDire
         throw NachtwerkError("Der Pfad " + quoted(validUtf8(fullPath)) +
                              " ist kein UTF-8 und l\xC3\xA4sst sich nicht in den Einstellungen speichern");
     }
+    if (!ProfileFile::holdsValue(fullPath)) throw unsavablePath(fullPath);
     std::error_code error;
     const std::filesystem::file_status status = std::filesystem::status(path, error);
     // A name that ends in a separator names a folder, even where the system would open the file.

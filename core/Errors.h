@@ -16,6 +16,8 @@ public:
 NachtwerkError notAnInteger(const std::string& text);
 // "In %s kann nicht geschrieben werden"
 NachtwerkError cannotWrite(const std::string& path);
+// A chosen path that the settings file would give back as another one.
+NachtwerkError unsavablePath(const std::string& path);
 // The settings file is above the size that is read.
 NachtwerkError settingsFileTooLarge(const std::string& path);
 

@@ -50,9 +50,12 @@ std::optional<std::string> settingsFileSaveTarget(const std::string& path);
 bool replaceFileWhole(const std::string& target, const std::string& bytes, std::size_t largestSize);
 
 // Removes the temporary files of earlier saves of target that were killed
-// half-way: regular files of ours, named by temporaryFileName, not changed
-// for olderThan (a save running now in another copy is younger).
+// half-way: regular files of ours, named by temporaryFileName, whose writer
+// no longer runs, however young. A save holds its temporary file (a lock on
+// POSIX, a handle that shares nothing on Windows) until it is moved; a file
+// that cannot be asked so goes once it has not changed for olderThan.
 void removeAbandonedTemporaryFiles(const std::string& target, std::chrono::seconds olderThan);
+constexpr std::chrono::minutes abandonedSaveAge{10};
 
 // Shared by every system: "<target>.tmp" and six digits.
 std::string temporaryFileName(const std::string& target, unsigned number);

@@ -112,8 +112,9 @@ public:
     // hears once whether it armed when that is decided (the system's answer,
     // a refusal, a Stop, another arming), with the check's messages and any
     // error as text in place of message boxes (unless inBoxes).
+    // A stillWanted that says false when the arming would happen arms nothing.
     using ArmingDecided = std::function<void(bool armed, const std::string& messages)>;
-    void armForCommand(bool inBoxes, ArmingDecided decided);
+    void armForCommand(bool inBoxes, std::function<bool()> stillWanted, ArmingDecided decided);
 
     // --- Commands from outside the window: the command line, the notices ---
     // Takes the given values into the fields as choosing them in the window would; saves nothing.
@@ -122,6 +123,21 @@ public:
     // when nothing is armed. Saves nothing.
     bool postpone(int minutes);
     PendingSchedule pending() const;
+    // The warning window counts down to the action.
+    bool warningCounting() const;
+    int warningSecondsLeft() const;
+    // Ends the warning count as its "Abbrechen" does: nothing runs.
+    void cancelWarning();
+    // Brings the counting warning window to the front.
+    void showWarning();
+    // Arms the chosen action and mode for the moment minutes from now (a
+    // Zeit or daily moment on the next whole minute after that), without a
+    // check and without saving: a postponement of a warning that was ended.
+    void armIn(int minutes);
+    // A message of the program's own checks, in a box.
+    void tellInBox(const std::string& text);
+    // True while the settings are first loaded; a box it shows is the start-up's.
+    bool inStartupLoad = false;
     // Brings the system's wake in step with the schedule: a Zeit or daily
     // alarm or program wakes the computer shortly before its moment, and
     // keeps that wake through the warning until its action has run.
@@ -155,6 +171,10 @@ public:
     void abfTrayIconClick();
     void ffnen1Click();
     void startClick();
+    // The tray menu's entries, through the entry every command goes through.
+    void trayOpenClick();
+    void trayStartClick();
+    void trayStopClick();
     // The notification area came back after it had gone (its host restarted).
     void trayCreatedAgain();
 
@@ -169,7 +189,7 @@ private:
     void fire();
     // Arming proper, once any check has answered; false when the moment or
     // the action's file was rejected.
-    bool arm();
+    bool arm(bool save = true);
 
     void armChecked(PowerAction action, PowerAvailability availability);
     // Arming after the system's answer; false when nothing was armed.
@@ -215,6 +235,7 @@ private:
     struct CommandArming {
         ArmingDecided decided;
         bool inBoxes;
+        std::function<bool()> stillWanted;
         std::string messages;
     };
     std::optional<CommandArming> commandArming_;

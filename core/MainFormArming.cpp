@@ -1,4 +1,6 @@
 #include "Calendar.h"
+#include "Errors.h"
+#include "LocalTimeZone.h"
 #include "EndeForm.h"
 #include "EventDispatcher.h"
 #include "FileMessages.h"
@@ -67,14 +69,19 @@ void TMainForm::armChecked(PowerAction action, PowerAvailability availability) {
     decideAfter([this, action, availability] { return armAsAnswered(action, availability); });
 }
 
-void TMainForm::armForCommand(bool inBoxes, ArmingDecided decided) {
+void TMainForm::armForCommand(bool inBoxes, std::function<bool()> stillWanted, ArmingDecided decided) {
     // A command still waiting hears that this one came after it.
     decideCommandArming("");
-    commandArming_ = CommandArming{std::move(decided), inBoxes, {}};
+    commandArming_ = CommandArming{std::move(decided), inBoxes, std::move(stillWanted), {}};
     btOKClick();
 }
 
 void TMainForm::decideAfter(const std::function<bool()>& arming) {
+    // A caller that stopped waiting (it was told the program did not answer) gets nothing armed.
+    if (commandArming_ && commandArming_->stillWanted && !commandArming_->stillWanted()) {
+        decideCommandArming("");
+        return;
+    }
     bool armedByIt = false;
     try {
         armedByIt = arming();
@@ -147,7 +154,7 @@ std::optional<ActionFile> TMainForm::unusableActionFile(const ScheduleRequest& r
     return file;
 }
 
-bool TMainForm::arm() {
+bool TMainForm::arm(bool save) {
     // Arming reads the fields as leaving them would: values outside the
     // limits are written back clamped. An emptied countdown ("0") keeps its
     // own rule below and becomes a full hour.
@@ -217,11 +224,49 @@ bool TMainForm::arm() {
     tmSekunden.setEnabled(true);
     planNotices();
     followWake();
-    IniFileSpeichern();
+    if (save) IniFileSpeichern();
     window.visible = false;
     abfTrayIcon.setImageIndex(1);
     return true;
 }
+
+void TMainForm::armIn(int minutes) {
+    switch (scheduleMode()) {
+        case ScheduleMode::Countdown:
+            spCountdown.setValue(minutes);
+            break;
+        case ScheduleMode::Zeit:
+        case ScheduleMode::Taeglich: {
+            // The next whole minute at or after the moment: never sooner than asked.
+            const std::int64_t minuteMs = 60'000;
+            const std::int64_t later = epochMilliseconds(services_.clock.now()) + minutes * minuteMs + minuteMs - 1;
+            const LocalDateTime moment = localMoment(later - later % minuteMs);
+            dtKalender.day = moment.date;
+            spStunde.setValue(moment.millisecondOfDay / 3'600'000);
+            spMinute.setValue(moment.millisecondOfDay / minuteMs % 60);
+            break;
+        }
+    }
+    prCountdown.position = 0;
+    arm(false);
+}
+
+bool TMainForm::warningCounting() const { return endeForm_ && endeForm_->Timer1.enabled(); }
+
+int TMainForm::warningSecondsLeft() const {
+    int seconds = 0;
+    return endeForm_ && parseWholeNumber(endeForm_->sekunden.caption, seconds) ? seconds : 0;
+}
+
+void TMainForm::cancelWarning() {
+    if (warningCounting()) endeForm_->BitBtn1Click();
+}
+
+void TMainForm::showWarning() {
+    if (endeForm_) ++endeForm_->window.activationRequests;
+}
+
+void TMainForm::tellInBox(const std::string& text) { services_.messageBoxes.showMessage(messageTitle(), text); }
 
 void TMainForm::btStopClick() {
     cancelPendingArming();

@@ -1,6 +1,7 @@
 #include <cctype>
 
 #include "Calendar.h"
+#include "FileSystem.h"
 #include "MainForm.h"
 
 namespace nachtwerk {
@@ -16,6 +17,10 @@ void TMainForm::FormCreate() {
     dtKalender.day = now.date;
     grZeit.visible = true;
     grCountdown.visible = false;
+    // What saves killed half-way left beside the settings goes at once.
+    if (const auto target = settingsFileSaveTarget(settingsPath())) {
+        removeAbandonedTemporaryFiles(*target, abandonedSaveAge);
+    }
     IniFileLaden();
 }
 

@@ -1,4 +1,6 @@
+#include "Errors.h"
 #include "MainForm.h"
+#include "ProfileFile.h"
 
 namespace nachtwerk {
 
@@ -17,6 +19,8 @@ void TMainForm::Image1Click() {
     // program's path into the alarm sound.
     const std::optional<std::string> chosen = services_.fileDialog.chooseFile(OpenDialog.filter, OpenDialog.fileName);
     if (!chosen) return;
+    // Refused before anything changes: saved, it would read back as another file.
+    if (!ProfileFile::holdsValue(*chosen)) throw unsavablePath(*chosen);
     OpenDialog.fileName = *chosen;
     const std::string name = OpenDialog.fileName;
     if (name.empty()) return;
@@ -39,6 +43,7 @@ void TMainForm::weckerRBClick() {
     if (!Waveplayer.fileName.empty()) return;
     OpenDialog.filter = soundFilter;
     if (const auto chosen = services_.fileDialog.chooseFile(OpenDialog.filter, OpenDialog.fileName)) {
+        if (!ProfileFile::holdsValue(*chosen)) throw unsavablePath(*chosen);
         OpenDialog.fileName = *chosen;
     }
     weckerRB.hint = "Wecken mit Sound: " + OpenDialog.fileName;
@@ -50,6 +55,7 @@ void TMainForm::programmRBClick() {
     if (!Label7.caption.empty()) return;
     OpenDialog.filter = programFilter;
     if (const auto chosen = services_.fileDialog.chooseFile(OpenDialog.filter, OpenDialog.fileName)) {
+        if (!ProfileFile::holdsValue(*chosen)) throw unsavablePath(*chosen);
         OpenDialog.fileName = *chosen;
     }
     Label7.caption = OpenDialog.fileName;

@@ -1,4 +1,5 @@
 #include "AboutBox.h"
+#include "Commands.h"
 #include "EndeForm.h"
 #include "MainForm.h"
 
@@ -26,6 +27,10 @@ void TMainForm::trayCreatedAgain() {
     window.visible = true;
     ++window.activationRequests;
 }
+
+void TMainForm::trayOpenClick() { carryOut(*this, CommandRequest::showing(CommandSource::TrayMenu)); }
+void TMainForm::trayStartClick() { carryOut(*this, CommandRequest::arm(CommandSource::TrayMenu)); }
+void TMainForm::trayStopClick() { carryOut(*this, CommandRequest::stopping(CommandSource::TrayMenu)); }
 
 void TMainForm::startClick() {
     closeRequested = true;

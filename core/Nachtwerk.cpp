@@ -2,7 +2,7 @@
 
 namespace nachtwerk {
 
-Nachtwerk::Nachtwerk(const Services& services)
+Nachtwerk::Nachtwerk(const Services& services, const std::function<void(Nachtwerk&)>& whenBuilt)
     : services(services),
       dispatcher(services.messageBoxes, programTitle(services.programLocation.executablePath())),
       MainForm(this->services),
@@ -11,12 +11,16 @@ Nachtwerk::Nachtwerk(const Services& services)
     // The other two windows' creation does nothing but set up their values,
     // so creating the main window fully here keeps the start-up order. An
     // error ends the main window's creation, is shown, and start-up goes on.
-    dispatch([this] { MainForm.FormCreate(); });
     MainForm.setAboutBox(AboutBox);
     MainForm.setEndeForm(EndeForm);
+    if (whenBuilt) whenBuilt(*this);
+    MainForm.inStartupLoad = true;
+    dispatch([this] { MainForm.FormCreate(); });
+    MainForm.inStartupLoad = false;
 }
 
 void Nachtwerk::start() {
+    if (MainForm.armed()) return;
     MainForm.window.visible = true;
     ++MainForm.window.activationRequests;
 }

@@ -1,6 +1,9 @@
 #pragma once
 
+#include <functional>
+
 #include "AboutBox.h"
+#include "Commands.h"
 #include "EndeForm.h"
 #include "EventDispatcher.h"
 #include "MainForm.h"
@@ -12,9 +15,13 @@ namespace nachtwerk {
 // (whose creation loads the settings), the about window, the warning window.
 class Nachtwerk {
 public:
-    explicit Nachtwerk(const Services& services);
+    // whenBuilt runs once the windows exist, before the settings are first
+    // loaded: a box of that load runs a loop of its own, in which commands
+    // can already reach the program.
+    explicit Nachtwerk(const Services& services, const std::function<void(Nachtwerk&)>& whenBuilt = {});
 
     // Shows the main window; the view calls it just before the event loop.
+    // A schedule armed by a command during a start-up box keeps it hidden.
     void start();
 
     // Runs one event through the error dispatcher; once the program is ending,

@@ -77,7 +77,11 @@ std::string authorizationWarningText(PowerAction action) {
 }
 
 std::string failureText(PowerAction action, const PowerOutcome& outcome) {
-    std::string text = std::string(wordsFor(action).failed) + "\n\n" + whyText(action, outcome);
+    // Unanswered is not refused: the system may still carry the request out.
+    std::string text = outcome.failure == PowerFailure::NoAnswer
+                           ? "Das System hat auf die Anforderung noch nicht geantwortet.\n\n" +
+                                 std::string(wordsFor(action).subject) + " kann also noch geschehen."
+                           : std::string(wordsFor(action).failed) + "\n\n" + whyText(action, outcome);
     if (!outcome.reason.empty()) text += "\n\nMeldung des Systems: " + outcome.reason;
     return text;
 }

@@ -16,7 +16,6 @@ const std::string utf16ByteOrderMark = "\xFF\xFE";
 // An editor's UTF-8 byte order mark, as the code page reads its three bytes.
 const std::string utf8ByteOrderMarkAsCp1252 = "\xC3\xAF\xC2\xBB\xC2\xBF";
 // A save killed this long ago is over; a younger temporary file may be another copy's save under way.
-constexpr std::chrono::minutes abandonedSaveAge{10};
 
 bool isBlank(char c) { return c == ' ' || c == '\t' || c == '\r'; }
 
@@ -192,6 +191,12 @@ std::string ProfileFile::read(const std::string& section, const std::string& key
     // The profile functions hand values on as C texts: a NUL ends them.
     value.resize(std::min(value.size(), value.find('\0')));
     return firstCharacters(value, maxValueLength);
+}
+
+bool ProfileFile::holdsValue(const std::string& value) {
+    ProfileFile file;
+    file.write("a", "b", value);
+    return fromBytes(file.bytes()).read("a", "b", value + "?") == value;
 }
 
 void ProfileFile::write(const std::string& section, const std::string& key, const std::string& value) {

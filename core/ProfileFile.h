@@ -43,6 +43,10 @@ public:
     // value is written as "?", since it would start a line of its own.
     void write(const std::string& section, const std::string& key, const std::string& value);
 
+    // Whether a value written is read back as itself: no line break, no
+    // blank at either end, at most maxValueLength characters, UTF-8.
+    static bool holdsValue(const std::string& value);
+
     // The file's bytes as a save writes them.
     std::string bytes() const;
 

@@ -100,8 +100,12 @@ void MainWindow::connectInput() {
     chooseOnClick(ui.rbDayly, form_.modeGroup, form_.rbDayly);
     chooseOnClick(ui.rbCountdown, form_.modeGroup, form_.rbCountdown);
 
-    connect(ui.btOK, &QPushButton::clicked, this, [this] { events_.run([this] { form_.btOKClick(); }); });
-    connect(ui.btStop, &QPushButton::clicked, this, [this] { events_.run([this] { form_.btStopClick(); }); });
+    connect(ui.btOK, &QPushButton::clicked, this, [this] {
+        events_.run([this] { carryOut(form_, CommandRequest::arm(CommandSource::Window)); });
+    });
+    connect(ui.btStop, &QPushButton::clicked, this, [this] {
+        events_.run([this] { carryOut(form_, CommandRequest::stopping(CommandSource::Window)); });
+    });
     connect(ui.btInfo, &QPushButton::clicked, this, [this] { events_.run([this] { form_.btInfoClick(); }); });
     connect(ui.btBeenden, &QPushButton::clicked, this, [this] { events_.run([this] { form_.btBeendenClick(); }); });
     connect(ui.Image1, &QToolButton::clicked, this, [this] { events_.run([this] { form_.Image1Click(); }); });

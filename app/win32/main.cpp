@@ -120,18 +120,19 @@ int runProgram(Win32MessageBoxes& messageBoxes, const EventDispatcher& startDisp
         const CommandLine line = readCommandLine(command.words, command.folder);
         if (const auto byItself = answerWithoutProgram(line)) {
             answer(*byItself);
-        } else if (line.hasCommand()) {
-            inCore([&program, request = line.request, answer] { carryOut(program.MainForm, request, answer); });
         } else {
-            inCore([&program] { program.MainForm.ffnen1Click(); });
-            answer({});
+            CommandRequest request = line.request;
+            request.show = !line.hasCommand();
+            // An arming that the system's answer holds up past the deadline arms nothing.
+            request.stillWanted = [deadline = command.deadline] { return GetTickCount64() < deadline; };
+            inCore([&program, request, answer] { carryOut(program.MainForm, request, answer); });
         }
     });
 
     if (commandLine.hasCommand()) {
         // Armed from the command line, the program starts in the tray; otherwise the window shows.
         CommandRequest ownCommand = commandLine.request;
-        ownCommand.toldInWindow = true;
+        ownCommand.source = CommandSource::CommandLine;
         inCore([&program, ownCommand] {
             carryOut(program.MainForm, ownCommand, [&program](const CommandOutcome& outcome) {
                 // Its messages were in boxes already: the text goes to a console only.

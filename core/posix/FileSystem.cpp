@@ -3,6 +3,7 @@
 #include <dirent.h>
 #include <fcntl.h>
 #include <pwd.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -78,6 +79,8 @@ int createTemporaryBeside(const std::string& target, std::string& temporaryPath)
         temporaryPath = temporaryFileName(target, randomness());
         const int descriptor =
             ::open(temporaryPath.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOFOLLOW, 0666);
+        // Held while the save runs: a later start tells a killed save's file by its free lock.
+        if (descriptor >= 0) (void)::flock(descriptor, LOCK_EX | LOCK_NB);
         if (descriptor >= 0 || errno != EEXIST) return descriptor;
     }
     return -1;
@@ -193,8 +196,13 @@ void removeAbandonedTemporaryFiles(const std::string& target, std::chrono::secon
         const std::string path = folder + "/" + entry->d_name;
         struct stat file {};
         if (::lstat(path.c_str(), &file) != 0 || !S_ISREG(file.st_mode) || file.st_uid != ::geteuid()) continue;
-        if (now - file.st_mtime < olderThan.count()) continue;
-        ::unlink(path.c_str());
+        Descriptor leftover(::open(path.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC));
+        if (leftover.get() >= 0) {
+            // A lock we can take has no writer any more.
+            if (::flock(leftover.get(), LOCK_EX | LOCK_NB) == 0) ::unlink(path.c_str());
+        } else if (now - file.st_mtime >= olderThan.count()) {
+            ::unlink(path.c_str());
+        }
     }
     ::closedir(entries);
 }

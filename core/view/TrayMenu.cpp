@@ -5,9 +5,9 @@
 namespace nachtwerk {
 
 const std::array<TrayMenuEntry, 4> trayMenu{{
-    {"\xC3\x96" "ffnen", &TMainForm::ffnen1Click},
-    {"Start", &TMainForm::btOKClick},
-    {"Stop", &TMainForm::btStopClick},
+    {"\xC3\x96" "ffnen", &TMainForm::trayOpenClick},
+    {"Start", &TMainForm::trayStartClick},
+    {"Stop", &TMainForm::trayStopClick},
     {"Beenden", &TMainForm::startClick},
 }};
 

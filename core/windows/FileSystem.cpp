@@ -58,11 +58,6 @@ std::uint64_t sizeOf(const WIN32_FILE_ATTRIBUTE_DATA& data) {
     return (static_cast<std::uint64_t>(data.nFileSizeHigh) << 32) | data.nFileSizeLow;
 }
 
-// In units of 100 ns, as FILETIME counts.
-std::uint64_t ticksOf(const FILETIME& time) {
-    return (static_cast<std::uint64_t>(time.dwHighDateTime) << 32) | time.dwLowDateTime;
-}
-
 // An editor or a virus scanner that holds the file open denies its
 // replacement for a moment; the move is tried again for about a second.
 bool moveOver(const std::wstring& from, const std::wstring& to) {
@@ -162,20 +157,17 @@ bool replaceFileWhole(const std::string& target, const std::string& bytes, std::
     return true;
 }
 
-void removeAbandonedTemporaryFiles(const std::string& target, std::chrono::seconds olderThan) {
+void removeAbandonedTemporaryFiles(const std::string& target, std::chrono::seconds) {
     const std::filesystem::path targetPath = pathFromUtf8(target);
     const std::string targetName = utf8FromPath(targetPath.filename());
     WIN32_FIND_DATAW found{};
     const HANDLE search = FindFirstFileW((targetPath.wstring() + L".tmp*").c_str(), &found);
     if (search == INVALID_HANDLE_VALUE) return;
-    FILETIME now{};
-    GetSystemTimeAsFileTime(&now);
-    const std::uint64_t ticksPerSecond = 10000000;
-    const std::uint64_t oldest = ticksOf(now) - static_cast<std::uint64_t>(olderThan.count()) * ticksPerSecond;
     do {
         const std::filesystem::path name(found.cFileName);
         if ((found.dwFileAttributes & (FILE_ATTRIBUTE_DIRECTORY | FILE_ATTRIBUTE_REPARSE_POINT)) != 0) continue;
-        if (!isTemporaryFileName(targetName, utf8FromPath(name)) || ticksOf(found.ftLastWriteTime) > oldest) continue;
+        if (!isTemporaryFileName(targetName, utf8FromPath(name))) continue;
+        // A save under way holds its file open sharing nothing: deleting it fails, and it stays.
         DeleteFileW((targetPath.parent_path() / name).wstring().c_str());
     } while (FindNextFileW(search, &found));
     FindClose(search);

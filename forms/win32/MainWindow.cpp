@@ -356,11 +356,11 @@ LRESULT MainWindow::onMessage(UINT message, WPARAM wParam, LPARAM lParam) {
             const WORD id = LOWORD(wParam);
             const WORD code = HIWORD(wParam);
             if (id == IDOK && code == BN_CLICKED) {
-                run([this] { form_.btOKClick(); });
+                run([this] { carryOut(form_, CommandRequest::arm(CommandSource::Window)); });
                 return 0;
             }
             if (id == IDCANCEL && code == BN_CLICKED) {
-                run([this] { form_.btStopClick(); });
+                run([this] { carryOut(form_, CommandRequest::stopping(CommandSource::Window)); });
                 return 0;
             }
             const auto command = commands_.find(reinterpret_cast<HWND>(lParam));

@@ -135,11 +135,18 @@ TEST_F(CommandLineReading, RefusesBadCommandLinesInGerman) {
 
 #ifndef _WIN32
 // The settings keep paths as text; bytes that are no UTF-8 would read back as another file.
-TEST_F(CommandLineReading, RefusesAFileNameThatIsNoUtf8AsUnsavableNotAsMissing) {
+TEST_F(CommandLineReading, RefusesAFileNameTheSettingsCannotHoldAsUnsavableNotAsMissing) {
     const std::string latin1Name = "\xE9t\xE9.wav";  // "été.wav" in Latin-1
     testing::writeFileBytes(folder + "/" + latin1Name, "");
     const CommandLine line = read({"--wecker", latin1Name, "--start"});
     EXPECT_EQ(line.error, "Der Pfad „" + folder + "/?t?.wav“ ist kein UTF-8 und lässt sich nicht in den Einstellungen speichern");
+
+    // Nor one that would read back as another: a line break, a blank at the end.
+    for (const std::string name : {"zwei\nZeilen.wav", "leise.wav "}) {
+        testing::writeFileBytes(folder + "/" + name, "");
+        EXPECT_EQ(read({"--wecker", name}).error.rfind("Der Pfad „" + folder + "/" + name + "“ lässt sich nicht", 0), 0u)
+            << read({"--wecker", name}).error;
+    }
 }
 #endif
 

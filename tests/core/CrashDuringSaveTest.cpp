@@ -4,7 +4,17 @@
 #include <filesystem>
 #include <random>
 #include <thread>
+#include <vector>
 
+#ifndef _WIN32
+#include <fcntl.h>
+#include <sys/file.h>
+#include <unistd.h>
+#endif
+
+#include "FakeServices.h"
+#include "FileSystem.h"
+#include "Nachtwerk.h"
 #include "ProfileFile.h"
 #include "TemporaryFolder.h"
 #include "TestSystem.h"
@@ -27,6 +37,22 @@ std::string settingsWith(char filler) {
 std::string markerOf(const std::string& path) { return path + ".saving"; }
 
 bool exists(const std::string& path) { return std::filesystem::exists(std::filesystem::u8path(path)); }
+
+std::vector<std::string> filesIn(const TemporaryFolder& folder) {
+    std::vector<std::string> names;
+    for (const auto& entry : std::filesystem::directory_iterator(folder.path())) {
+        names.push_back(entry.path().filename().u8string());
+    }
+    return names;
+}
+
+// The program started from the folder, which holds its settings file.
+void startProgramIn(const TemporaryFolder& folder) {
+    testing::EnvironmentVariable configHome{testing::userSettingsVariable, (folder / "config").c_str()};
+    FakeServices fakes{VirtualTime(2025, 6, 10, 20, 30)};
+    fakes.programLocation.path = folder / "Nachtwerk";
+    const Nachtwerk program(fakes.services());
+}
 
 // The child: saves the two versions by turns until it is killed, and after
 // its first two saves leaves a marker that it is under way.
@@ -70,13 +96,28 @@ TEST(CrashDuringSave, TheFileIsAlwaysTheOldOrTheNewWhole) {
         ASSERT_TRUE(found == older || found == newer) << "round " << round << ": " << found.size() << " bytes";
     }
 
-    // The killed saves' temporary files, once old, go with the next save.
-    for (const auto& entry : std::filesystem::directory_iterator(folder.path())) {
-        std::filesystem::last_write_time(entry.path(), std::filesystem::file_time_type::clock::now() - std::chrono::hours(1));
-    }
-    ProfileFile::fromBytes(older).save(path);
-    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(folder.path()), {}), 1);
+    // What the killed saves left goes at the next start, however young it is.
+    startProgramIn(folder);
+    EXPECT_EQ(filesIn(folder), std::vector<std::string>{"Nachtwerk.ini"});
 }
+
+#ifndef _WIN32
+TEST(CrashDuringSave, TheNextStartKeepsTheTemporaryFileOfASaveStillUnderWay) {
+    TemporaryFolder folder;
+    ProfileFile::fromBytes(settingsWith('a')).save(folder / "Nachtwerk.ini");
+    // A save of another program under way holds the lock on its temporary file.
+    const std::string underWay = temporaryFileName(folder / "Nachtwerk.ini", 123456);
+    const int held = ::open(underWay.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
+    ASSERT_GE(held, 0);
+    ASSERT_EQ(::flock(held, LOCK_EX), 0);
+    const std::string leftover = temporaryFileName(folder / "Nachtwerk.ini", 654321);
+    testing::writeFileBytes(leftover, "half");
+    startProgramIn(folder);
+    EXPECT_TRUE(exists(underWay));
+    EXPECT_FALSE(exists(leftover));
+    ::close(held);
+}
+#endif
 
 }  // namespace
 }  // namespace nachtwerk

@@ -241,7 +241,7 @@ TEST(Notices, AreWithdrawnByStopAndFollowAPostponedMoment) {
 }
 
 // The outcome of a command that is through at once, as every command is when no check waits.
-CommandOutcome carryOut(TMainForm& form, const CommandRequest& request) {
+CommandOutcome outcomeOf(TMainForm& form, const CommandRequest& request) {
     std::optional<CommandOutcome> outcome;
     nachtwerk::carryOut(form, request, [&outcome](const CommandOutcome& done) { outcome = done; });
     EXPECT_TRUE(outcome.has_value());
@@ -255,31 +255,31 @@ TEST(Commands, CarryOutValuesStopPostponeStartAndStatus) {
     start.values.mode = ScheduleMode::Countdown;
     start.values.countdownMinutes = 1;
     start.start = true;
-    CommandOutcome outcome = carryOut(run.main(), start);
+    CommandOutcome outcome = outcomeOf(run.main(), start);
     EXPECT_EQ(outcome.status, commandDone);
     EXPECT_TRUE(run.main().armed());
     EXPECT_FALSE(run.main().window.visible);
 
     CommandRequest status;
     status.status = true;
-    outcome = carryOut(run.main(), status);
+    outcome = outcomeOf(run.main(), status);
     EXPECT_EQ(outcome.standardOutput, "Restzeit: 1 Minuten\n");
     EXPECT_EQ(outcome.status, commandDone);
 
     CommandRequest later;
     later.postponeMinutes = 10;
-    EXPECT_EQ(carryOut(run.main(), later).status, commandDone);
-    EXPECT_EQ(carryOut(run.main(), status).standardOutput, "Restzeit: 11 Minuten\n");
+    EXPECT_EQ(outcomeOf(run.main(), later).status, commandDone);
+    EXPECT_EQ(outcomeOf(run.main(), status).standardOutput, "Restzeit: 11 Minuten\n");
 
     CommandRequest stop;
     stop.stop = true;
-    EXPECT_EQ(carryOut(run.main(), stop).status, commandDone);
+    EXPECT_EQ(outcomeOf(run.main(), stop).status, commandDone);
     EXPECT_FALSE(run.main().armed());
-    outcome = carryOut(run.main(), status);
+    outcome = outcomeOf(run.main(), status);
     EXPECT_EQ(outcome.standardOutput, "Nachtwerk nicht aktiv\n");
     EXPECT_EQ(outcome.status, commandNotArmed);
 
-    outcome = carryOut(run.main(), later);
+    outcome = outcomeOf(run.main(), later);
     EXPECT_EQ(outcome.status, commandNotArmed);
     EXPECT_NE(outcome.standardError, "");
 }
@@ -333,7 +333,7 @@ TEST(Commands, AStartOfAPowerActionAnswersOnceTheSystemHasAnsweredTheCheck) {
 
     // So does the program's own command line at its start, which no terminal may show.
     run.press(&TMainForm::btStopClick);
-    start.toldInWindow = true;
+    start.source = CommandSource::CommandLine;
     nachtwerk::carryOut(run.main(), start, record);
     system.answerCheck(PowerAvailability::NotPermitted);
     ASSERT_EQ(outcomes.size(), 4u);
@@ -369,7 +369,7 @@ TEST(Commands, APastMomentArmsNothingAndSavesNothing) {
     start.values.hour = 20;
     start.values.minute = 29;
     start.start = true;
-    const CommandOutcome outcome = carryOut(run.main(), start);
+    const CommandOutcome outcome = outcomeOf(run.main(), start);
     EXPECT_EQ(outcome.status, commandNotArmed);
     EXPECT_EQ(outcome.standardError, "Die Zeit liegt in der Vergangenheit.\n");
     EXPECT_FALSE(run.main().armed());
@@ -378,13 +378,13 @@ TEST(Commands, APastMomentArmsNothingAndSavesNothing) {
 
     // Given to a running countdown, the refused moment leaves it as it was.
     run.armCountdown("7");
-    EXPECT_EQ(carryOut(run.main(), start).status, commandNotArmed);
+    EXPECT_EQ(outcomeOf(run.main(), start).status, commandNotArmed);
     EXPECT_TRUE(run.main().rbCountdown.chosen());
     EXPECT_EQ(run.main().abfTrayIcon.hint(), "Restzeit: 7 Minuten");
     start.values.day.reset();
     start.values.hour = 20;
     start.values.minute = 31;
-    EXPECT_EQ(carryOut(run.main(), start).status, commandDone);
+    EXPECT_EQ(outcomeOf(run.main(), start).status, commandDone);
     EXPECT_EQ(run.main().abfTrayIcon.hint(), "Abschalten am: 10.06.2025 um 20:31 Uhr");
 }
 

@@ -119,5 +119,28 @@ TEST_F(Selection, FailedSaveKeepsTheAlarmsTooltip) {
     EXPECT_EQ(main().weckerRB.hint, "Wecken mit Sound: notify.wav");
 }
 
+// A path the settings file would give back as another one is refused, the old one kept.
+TEST_F(Selection, APathTheSettingsCannotHoldIsRefusedAndTheOldOneKept) {
+    choose(main().weckerRB);
+    clickPicture("/home/anna/Wecker.wav");
+    const std::string before = savedSettings();
+    const std::string refused[] = {"/home/anna/zwei\nZeilen.wav", "/home/anna/Wecker.wav ", " /home/anna/a.wav",
+                                   "/" + std::string(2047, 'w') + ".wav"};
+    for (const std::string& path : refused) {
+        SCOPED_TRACE(path.substr(0, 40));
+        fake.messageBoxes.boxes.clear();
+        clickPicture(path);
+        ASSERT_EQ(errorTexts().size(), 1u);
+        EXPECT_NE(errorTexts()[0].find("l\xC3\xA4sst sich nicht in den Einstellungen speichern"), std::string::npos);
+        EXPECT_EQ(main().Waveplayer.fileName, "/home/anna/Wecker.wav");
+        EXPECT_EQ(main().weckerRB.hint, "Wecken mit Sound: /home/anna/Wecker.wav");
+        EXPECT_EQ(savedSettings(), before);
+    }
+    // The longest path the file holds is taken.
+    const std::string longest = "/" + std::string(2042, 'w') + ".wav";
+    clickPicture(longest);
+    EXPECT_EQ(main().Waveplayer.fileName, longest);
+}
+
 }  // namespace
 }  // namespace nachtwerk

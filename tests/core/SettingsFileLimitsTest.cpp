@@ -74,7 +74,7 @@ TEST_F(SettingsFileLimits, SaveRemovesTheLeftoversOfKilledSaves) {
     const std::chrono::hours long_ago{2};
     make("Nachtwerk.ini.tmp004711", long_ago);
     make("Nachtwerk.ini.tmp42", long_ago);  // as earlier versions named them
-    make("Nachtwerk.ini.tmp123456", std::chrono::minutes(1));  // perhaps another copy's save under way
+    make("Nachtwerk.ini.tmp123456", std::chrono::minutes(0));  // young, but no save holds it
     make("Nachtwerk.ini.tmpx", long_ago);
     make("Nachtwerk.ini.tmp1234567", long_ago);
     make("Anderes.ini.tmp004711", long_ago);
@@ -84,7 +84,8 @@ TEST_F(SettingsFileLimits, SaveRemovesTheLeftoversOfKilledSaves) {
     EXPECT_TRUE(errorTexts().empty());
     EXPECT_FALSE(fs::exists(folder / "Nachtwerk.ini.tmp004711"));
     EXPECT_FALSE(fs::exists(folder / "Nachtwerk.ini.tmp42"));
-    for (const char* kept : {"Nachtwerk.ini.tmp123456", "Nachtwerk.ini.tmpx", "Nachtwerk.ini.tmp1234567", "Anderes.ini.tmp004711"}) {
+    EXPECT_FALSE(fs::exists(folder / "Nachtwerk.ini.tmp123456"));
+    for (const char* kept : {"Nachtwerk.ini.tmpx", "Nachtwerk.ini.tmp1234567", "Anderes.ini.tmp004711"}) {
         EXPECT_TRUE(fs::exists(folder / kept)) << kept;
     }
 }

@@ -233,8 +233,10 @@ TEST_F(WarningWindow, ARefusalIsToldOnceTheWindowIsHiddenAndTheTrayIdle) {
          "Der Computer konnte nicht in den Ruhezustand versetzt werden.\n\nDer Ruhezustand ist auf diesem "
          "Computer nicht verf\xC3\xBCgbar.\n\nMeldung des Systems: Not enough swap space for hibernation"},
         {&TMainForm::ruhe, failed(PowerFailure::NoAnswer, ""),
-         "Der Computer konnte nicht in den Ruhezustand versetzt werden.\n\nDas System hat nicht rechtzeitig "
-         "geantwortet."},
+         "Das System hat auf die Anforderung noch nicht geantwortet.\n\nDer Ruhezustand kann also noch geschehen."},
+        {&TMainForm::aus, failed(PowerFailure::NoAnswer, "Did not receive a reply."),
+         "Das System hat auf die Anforderung noch nicht geantwortet.\n\nDas Ausschalten kann also noch geschehen.\n\n"
+         "Meldung des Systems: Did not receive a reply."},
         {&TMainForm::aus, failed(PowerFailure::NoService, "Connection refused"),
          "Der Computer konnte nicht ausgeschaltet werden.\n\nDer Energiedienst des Systems ist nicht erreichbar."
          "\n\nMeldung des Systems: Connection refused"},

@@ -327,27 +327,25 @@ class ShellSession(DesktopSession):
     def activate(self, window):
         """The shell brings the window to the front, as the dash, the overview, Alt+Tab or the task
         bar do."""
-        if self.shell.startswith("gnome"):
-            self.eval("""(() => {
-                const w = global.display.list_all_windows().find(w => w.get_pid() === %d && w.get_title() === %s);
-                Main.activateWindow(w); return true; })()""" % (window["pid"], json.dumps(window["title"])))
-        else:
-            self.kwin_script("""
-                workspace.clientList().forEach(function (c) {
-                  if (c.pid === %d && c.caption === %s) { c.minimized = false; workspace.activeClient = c; }
-                });""" % (window["pid"], json.dumps(window["title"])), answers=False)
+        self._act_on(window, gnome="Main.activateWindow(w);",
+                     kwin="c.minimized = false; workspace.activeClient = c;")
 
     def minimise(self, window):
         """The user minimises the window with its title bar's button."""
+        self._act_on(window, gnome="w.minimize();", kwin="c.minimized = true;")
+
+    def _act_on(self, window, gnome, kwin):
+        """Runs the shell's own code on the window (w in GNOME Shell, c in a KWin script)."""
+        pid, title = window["pid"], json.dumps(window["title"])
         if self.shell.startswith("gnome"):
             self.eval("""(() => {
                 const w = global.display.list_all_windows().find(w => w.get_pid() === %d && w.get_title() === %s);
-                w.minimize(); return true; })()""" % (window["pid"], json.dumps(window["title"])))
+                %s return true; })()""" % (pid, title, gnome))
         else:
             self.kwin_script("""
                 workspace.clientList().forEach(function (c) {
-                  if (c.pid === %d && c.caption === %s) c.minimized = true;
-                });""" % (window["pid"], json.dumps(window["title"])), answers=False)
+                  if (c.pid === %d && c.caption === %s) { %s }
+                });""" % (pid, title, kwin), answers=False)
 
     # --- a window of another program, full screen ---
 

@@ -198,9 +198,7 @@ class DesktopSession:
         # session bus starts on demand, knows only the private system bus.
         self._start_system_bus()
         self.base_env["DBUS_SYSTEM_BUS_ADDRESS"] = self.system_bus_address
-        self.session_bus_address = self._start_bus("session-bus", ["--session"])
-        self.base_env["DBUS_SESSION_BUS_ADDRESS"] = self.session_bus_address
-        self.session_bus = dbus.bus.BusConnection(self.session_bus_address)
+        self._start_session_bus()
 
     def _copy_program(self):
         self.app_folder = os.path.join(self.folder, "app")
@@ -254,6 +252,24 @@ class DesktopSession:
         if not address:
             raise SessionError("%s did not start" % name)
         return address
+
+    def _start_session_bus(self):
+        # On a socket of the session's own, named without the daemon's guid, so that a daemon
+        # restarted on it (restart_session_bus) is found at the same address.
+        socket = os.path.join(self.folder, "session_bus_socket")
+        self._start_bus("session-bus", ["--session", "--address=unix:path=" + socket])
+        self.session_bus_address = "unix:path=" + socket
+        self.base_env["DBUS_SESSION_BUS_ADDRESS"] = self.session_bus_address
+        self.session_bus = dbus.bus.BusConnection(self.session_bus_address)
+
+    def restart_session_bus(self):
+        """Ends the session bus daemon and starts a new one at the same address, as when a
+        session's bus daemon is restarted: every connection to the old one is cut."""
+        old = dict(self.processes)["session-bus"]
+        old.terminate()
+        old.wait(30)
+        self.processes = [(name, process) for name, process in self.processes if process is not old]
+        self._start_session_bus()
 
     def _start_system_bus(self):
         socket = os.path.join(self.folder, "system_bus_socket")

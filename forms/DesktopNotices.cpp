@@ -97,9 +97,11 @@ void DesktopNotices::close(uint id) {
 void DesktopNotices::onActionInvoked(uint id, const QString& actionKey) {
     if (id == 0 || id != shownId_) return;
     if (actionKey == stopAction) {
-        events_.run([this] { program_.MainForm.btStopClick(); });
+        events_.run([this] { carryOut(program_.MainForm, CommandRequest::stopping(CommandSource::Notice)); });
     } else if (actionKey == laterAction) {
-        events_.run([this] { program_.MainForm.postpone(laterMinutes); });
+        events_.run([this] {
+            carryOut(program_.MainForm, CommandRequest::postponing(laterMinutes, CommandSource::Notice));
+        });
     }
 }
 

@@ -32,8 +32,8 @@ Q_SIGNALS:
 // and nothing waits.
 class DesktopNotices : public QObject {
 public:
-    DesktopNotices(Nachtwerk& program, std::function<void()> afterEvent, const QDBusConnection& bus,
-                   QObject* parent = nullptr);
+    DesktopNotices(Nachtwerk& program, std::function<void()> afterEvent,
+                   const QDBusConnection& bus = QDBusConnection::sessionBus(), QObject* parent = nullptr);
 
     // Sends or withdraws the notice when the core changed it.
     void sync();

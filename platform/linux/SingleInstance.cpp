@@ -1,0 +1,132 @@
+#include "SingleInstance.h"
+
+#include <QDBusConnectionInterface>
+#include <QDBusMessage>
+#include <QList>
+#include <QVariant>
+#include <cstdio>
+
+namespace nachtwerk {
+
+namespace {
+
+const QString connectionName = QStringLiteral("nachtwerk-session");
+// How often the program looks whether its session bus is still there; the
+// look reads a flag and costs no call.
+constexpr int busWatchIntervalMs = 5000;
+constexpr int notAnsweredStatus = 3;
+
+QDBusConnection connectSessionBus() {
+    QDBusConnection::disconnectFromBus(connectionName);
+    return QDBusConnection::connectToBus(QDBusConnection::SessionBus, connectionName);
+}
+
+void log(const char* text) {
+    std::fputs(text, stderr);
+    std::fflush(stderr);
+}
+
+}  // namespace
+
+SingleInstance::SingleInstance(QObject* parent) : QObject(parent), bus_(connectSessionBus()) {
+    busWatch_.setInterval(busWatchIntervalMs);
+    connect(&busWatch_, &QTimer::timeout, this, &SingleInstance::followBus);
+}
+
+bool SingleInstance::claimOn(QDBusConnection& bus) {
+    if (!bus.isConnected()) return false;
+    bus.registerObject(QString::fromLatin1(objectPath), this, QDBusConnection::ExportScriptableSlots);
+    return bus.registerService(QString::fromLatin1(serviceName));
+}
+
+SingleInstance::Start SingleInstance::claim(const QStringList& arguments, const QString& workingDirectory,
+                                            bool needsProgram) {
+    if (!bus_.isConnected() || !bus_.interface()) return Start::First;
+    const QString service = QString::fromLatin1(serviceName);
+    const std::int64_t start = monotonicMilliseconds();
+    const std::int64_t answerBy = start + (handOverWait - handOverMargin).count();
+    const std::int64_t giveUpAt = start + handOverWait.count();
+    if (!needsProgram && !bus_.interface()->isServiceRegistered(service)) return Start::NoneRunning;
+    // The object first, so that a later start that finds the name finds the object too.
+    if (!bus_.registerObject(QString::fromLatin1(objectPath), this, QDBusConnection::ExportScriptableSlots)) {
+        return Start::First;
+    }
+    // Twice: the owner may end between our try and our call.
+    for (int attempt = 0; attempt < 2; ++attempt) {
+        if (bus_.registerService(service)) {
+            owned_ = true;
+            busWatch_.start();
+            return Start::First;
+        }
+        const std::int64_t left = giveUpAt - monotonicMilliseconds();
+        if (left <= 0) break;
+        QDBusMessage call = QDBusMessage::createMethodCall(service,                              // service
+                                                           QString::fromLatin1(objectPath),      // path
+                                                           service,                              // interface
+                                                           QStringLiteral("Command"));           // member
+        call << arguments << workingDirectory << qlonglong(answerBy);
+        const QDBusMessage reply = bus_.call(call, QDBus::Block, int(left));
+        const QList<QVariant> values = reply.arguments();
+        if (reply.type() == QDBusMessage::ReplyMessage && values.size() == 3) {
+            answer_ = {values[0].toInt(), values[1].toString().toStdString(), values[2].toString().toStdString()};
+            bus_.unregisterObject(QString::fromLatin1(objectPath));
+            return Start::HandedOver;
+        }
+        // Still owned: the program is there and did not answer. Else it ended: try again.
+        if (bus_.interface()->isServiceRegistered(service)) break;
+    }
+    bus_.unregisterObject(QString::fromLatin1(objectPath));
+    return Start::OtherNotAnswering;
+}
+
+void SingleInstance::followBus() {
+    if (bus_.isConnected() && owned_) return;
+    if (owned_) {
+        owned_ = false;
+        if (onBusChange_) onBusChange_(false);
+    }
+    bus_ = connectSessionBus();
+    if (claimOn(bus_)) {
+        owned_ = true;
+        if (onBusChange_) onBusChange_(true);
+    }
+}
+
+void SingleInstance::Activate() {
+    if (!command_) return;
+    command_({}, QString(), [] { return true; }, [](const HandOverAnswer&) {});
+}
+
+int SingleInstance::Command(const QStringList& arguments, const QString& workingDirectory, qlonglong answerBy,
+                            QString&, QString&) {
+    setDelayedReply(true);
+    const QDBusConnection bus = connection();
+    const QDBusMessage call = message();
+    const auto reply = [bus, call](const HandOverAnswer& answer) {
+        bus.send(call.createReply(QList<QVariant>{answer.status, QString::fromStdString(answer.standardOutput),
+                                                  QString::fromStdString(answer.standardError)}));
+    };
+    if (monotonicMilliseconds() > answerBy) {
+        // Its caller was told that the program did not answer: carried out now, it would surprise them.
+        log("nachtwerk: Ein \xC3\xBC" "bergebener Befehl kam nach der Frist seines Aufrufers an und wird nicht "
+            "ausgef\xC3\xBChrt.\n");
+        bus.send(call.createErrorReply(QStringLiteral("org.nachtwerk.nachtwerk.Error.TooLate"),
+                                       QStringLiteral("The command came after its caller stopped waiting.")));
+        return 0;
+    }
+    if (!command_) {
+        reply({notAnsweredStatus, "", "Nachtwerk startet noch.\n"});
+        return 0;
+    }
+    command_(arguments, workingDirectory, [answerBy] { return monotonicMilliseconds() <= answerBy; },
+             [reply, answerBy](const HandOverAnswer& answer) {
+                 if (monotonicMilliseconds() > answerBy) {
+                     log("nachtwerk: Die Antwort auf einen \xC3\xBC" "bergebenen Befehl kam nach der Frist seines "
+                         "Aufrufers.\n");
+                 }
+                 reply(answer);
+             });
+    return 0;
+}
+
+}  // namespace nachtwerk
