@@ -12,7 +12,9 @@
 #include "CursorBlinkTimeout.h"
 #include "DesktopNotices.h"
 #include "GermanLanguage.h"
+#include "GroupBoxFrameStyle.h"
 #include "LinuxServices.h"
+#include "LocalZoneFollower.h"
 #include "Nachtwerk.h"
 #include "Pictures.h"
 #include "ProgramWindows.h"
@@ -90,12 +92,17 @@ std::optional<int> handOverToRunningProgram(SingleInstance& instance, const Comm
 // Makes the services, the core and the views, carries out the program's own
 // command line, and runs the event loop.
 int runProgram(QApplication& application, SingleInstance& instance, const CommandLine& commandLine) {
+    // Before the first widget is made.
+    GroupBoxFrameStyle::useInPlaceOfFusion();
+    // Before the clock is first read.
+    LocalZoneFollower localZone;
     // Whether there is a tray decides what kind of window the main window is,
     // before it is first shown; the session bus answers while the windows are built.
     TrayAvailability trayAvailability;
     const CursorBlinkTimeout cursorBlink;
     QtClock clock;
     QtTimerService timers(clock);
+    localZone.setOnChange([&timers] { timers.wallClockChanged(); });
     QtMessageBoxes messageBoxes;
     QtFileDialog fileDialog;
     QtScreen screen;

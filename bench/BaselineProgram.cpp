@@ -1,5 +1,7 @@
 // The floor the benchmark measures Nachtwerk against: a bare Qt window whose
-// label shows the time, changed once a second, and a tray icon.
+// label shows the time, changed once a second, and a tray icon. With
+// --hidden the window is never shown: the floor of a program that waits in
+// the tray while its clock ticks unseen.
 #include <QApplication>
 #include <QLabel>
 #include <QPixmap>
@@ -11,6 +13,7 @@
 
 int main(int argc, char* argv[]) {
     QApplication application(argc, argv);
+    const bool hidden = QApplication::arguments().contains(QStringLiteral("--hidden"));
     QWidget window;
     window.setWindowTitle(QStringLiteral("Baseline"));
     QLabel clock;
@@ -27,6 +30,6 @@ int main(int argc, char* argv[]) {
     QSystemTrayIcon tray{QIcon(picture)};
     tray.show();
 
-    window.show();
+    if (!hidden) window.show();
     return application.exec();
 }

@@ -27,7 +27,9 @@ POLL_INTERVALS = """Poll intervals, and the lateness each allows:
   Countdown  60000 ms: fires at the poll tick that makes the minutes 0, N x 60 s after OK
   The warning window counts 5 s before the action; the seconds tick is 1000 ms in every mode.
   The clock and the Zeit and daily polls wake together just after each whole second of the clock:
-  the polls then fire at the same or an earlier moment than their interval allows."""
+  the polls then fire at the same or an earlier moment than their interval allows. With the main
+  window hidden, the program wakes only when the tooltip, the tray picture, a notice or the firing can
+  change: the seconds tick once a minute (every second in the last minute), the poll at the moment."""
 
 
 def parse_arguments():
@@ -65,6 +67,17 @@ def others(arguments):
     return programs
 
 
+def measured_idle(arguments):
+    """The programs measured idle beside Nachtwerk: those above, and the baseline with its window not shown,
+    the floor of a program that waits in the tray with a clock ticking unseen."""
+    return others(arguments) + [("hidden", OtherProgram([arguments.baseline, "--hidden"], True, shows_window=False))]
+
+
+# The figures of Nachtwerk armed with its window hidden, each compared with the hidden baseline's idle one.
+HIDDEN_FIGURES = {"%s_%s" % (figure, mode): "%s_idle" % figure
+                  for figure in ("cpu", "wakes_main", "wakes_all") for mode in ("zeit", "daily", "countdown")}
+
+
 def plan_alone(arguments, busy):
     """Start-up and memory, each program alone, taking turns so that drift hits all alike."""
     if "start" not in arguments.only:
@@ -87,7 +100,7 @@ def plan(arguments, busy):
         if "countdown-1" in only:
             scenarios.append(("mine", CountdownFiring("countdown-1-%d" % run, program, busy, 1)))
     moments = [kind for kind in ("zeit", "daily") if kind in only]
-    idle_others = others(arguments) if "idle" in only else []
+    idle_others = measured_idle(arguments) if "idle" in only else []
     sessions = len(scenarios) + runs * (len(moments) + len([k for k in only if k.startswith(("idle", "armed"))])
                                         + len(idle_others))
     # Each moment gets a minute of its own, after every desktop has been set up.
@@ -113,6 +126,8 @@ def collect(results, failures, whose, scenario, run):
     try:
         for name, values in run().items():
             results[whose].setdefault(name, []).extend(values)
+            if name.startswith("threads_ended_"):
+                results[whose].setdefault("threads_ended", []).extend(values)
         print("  %s done" % scenario.name, file=sys.stderr, flush=True)
     except Exception as error:  # one failed desktop leaves the others' figures
         failures.append("%s: %s" % (scenario.name, error))
@@ -122,7 +137,7 @@ def collect(results, failures, whose, scenario, run):
 def main():
     arguments = parse_arguments()
     busy = threading.Lock()
-    results = {"mine": {}, "baseline": {}, "other": {}}
+    results = {"mine": {}, "baseline": {}, "hidden": {}, "other": {}}
     failures = []
     began = time.time()
     alone = plan_alone(arguments, busy)
@@ -152,9 +167,9 @@ def main():
           "Then %d private desktops (Xvfb, openbox, tray watcher, mock logind) ran in parallel and shared the\n"
           "machine; their program start-ups ran one at a time. Whole run: %.1f minutes.\n" % (
               len(alone), len(scenarios), (time.time() - began) / 60))
-    comparisons = [("baseline", results["baseline"])]
+    comparisons = [("baseline", results["baseline"], None), ("baseline hidden", results["hidden"], HIDDEN_FIGURES)]
     if arguments.compare:
-        comparisons.append(("other", results["other"]))
+        comparisons.append(("other", results["other"], None))
     print(format_table(results["mine"], comparisons))
     print("\nThe baseline: a bare Qt window whose label shows the time, changed once a second, and a tray icon\n"
           "(bench/BaselineProgram.cpp), started and measured as Nachtwerk is; a ratio is Nachtwerk's median\n"
@@ -164,7 +179,15 @@ def main():
           "every 10 ms, the middle of the last miss and the first find). Bus calls and answers are timed\n"
           "by dbus-monitor; CPU time is each thread's time on a CPU from /proc/PID/task/*/schedstat, in\n"
           "nanoseconds. Arming waits for logind's answer whether the action can be done, so a countdown\n"
-          "runs from that answer; the grace timer starts when the warning window is first painted.")
+          "runs from that answer; the grace timer starts when the warning window is first painted.\n"
+          "The baseline hidden is the same program with its window never shown (its label still changes\n"
+          "every second); Nachtwerk's armed figures, with its window hidden, are compared with its idle ones.\n"
+          "CPU windows count every thread, those that started or ended inside the window too (looked at\n"
+          "every 20 ms; one that ended keeps its last figures). A wake-up is a voluntary context switch\n"
+          "(/proc/PID/task/TID/status): each time a thread went to sleep, it was woken once after.\n"
+          "Pss depends on the machine: it shares each library page among all processes that map it, here\n"
+          "and elsewhere on the machine (a desktop's own Qt programs lower it), so only VmRSS and RssAnon\n"
+          "compare across machines.")
     if arguments.compare:
         print("The other program: its first window shown; n/a where it has no such figure.")
     print(POLL_INTERVALS)

@@ -10,9 +10,18 @@ FIGURES = [
     ("rssanon", "memory after start + 3 s, alone: RssAnon", "MiB", 1 / 1024, 1),
     ("pss", "memory after start + 3 s, alone: Pss", "MiB", 1 / 1024, 1),
     ("cpu_idle", "CPU time over 60 s idle, window open", "ms", 1000, 0),
-    ("cpu_zeit", "CPU time over 60 s armed, Zeit", "ms", 1000, 0),
-    ("cpu_daily", "CPU time over 60 s armed, t\u00e4gl.", "ms", 1000, 0),
-    ("cpu_countdown", "CPU time over 60 s armed, Countdown", "ms", 1000, 0),
+    ("wakes_main_idle", "wake-ups over 60 s idle, window open: main thread", "count", 1, 0),
+    ("wakes_all_idle", "wake-ups over 60 s idle, window open: all threads", "count", 1, 0),
+    ("cpu_zeit", "CPU time over 60 s armed, window hidden, Zeit", "ms", 1000, 1),
+    ("cpu_daily", "CPU time over 60 s armed, window hidden, t\u00e4gl.", "ms", 1000, 1),
+    ("cpu_countdown", "CPU time over 60 s armed, window hidden, Countdown", "ms", 1000, 1),
+    ("wakes_main_zeit", "wake-ups over 60 s armed, hidden, Zeit: main thread", "count", 1, 0),
+    ("wakes_main_daily", "wake-ups over 60 s armed, hidden, t\u00e4gl.: main thread", "count", 1, 0),
+    ("wakes_main_countdown", "wake-ups over 60 s armed, hidden, Countdown: main thread", "count", 1, 0),
+    ("wakes_all_zeit", "wake-ups over 60 s armed, hidden, Zeit: all threads", "count", 1, 0),
+    ("wakes_all_daily", "wake-ups over 60 s armed, hidden, t\u00e4gl.: all threads", "count", 1, 0),
+    ("wakes_all_countdown", "wake-ups over 60 s armed, hidden, Countdown: all threads", "count", 1, 0),
+    ("threads_ended", "threads that ended inside a 60 s window, counted", "count", 1, 0),
     ("late_zeit", "warning window after the moment, Zeit", "ms", 1000, 0),
     ("late_daily", "warning window after the moment, t\u00e4gl.", "ms", 1000, 0),
     ("arming", "OK key to logind's answer (arming), Countdown", "ms", 1000, 0),
@@ -32,16 +41,17 @@ def _spread(values, factor, decimals):
 
 
 def format_table(figures, comparisons=()):
-    """figures: {name: [values]}; comparisons: [(label, {name: [values]})], each given its median and a ratio."""
+    """figures: {name: [values]}; comparisons: [(label, {name: [values]}, {my name: its name} or None)],
+    each given its median and a ratio; a mapping compares a figure of mine with another of theirs."""
     header = ["figure", "unit", "n", "min", "median", "max"]
-    for label, _ in comparisons:
+    for label, _, _ in comparisons:
         header += [label + ": n", "median", "Nachtwerk / " + label]
     rows = []
     for name, label, unit, factor, decimals in FIGURES:
         values = figures.get(name, [])
         row = [label, unit, str(len(values))] + _spread(values, factor, decimals)
-        for _, other in comparisons:
-            theirs = other.get(name, [])
+        for _, other, names in comparisons:
+            theirs = other.get(name if names is None else names.get(name, ""), [])
             row += ["n/a" if not theirs else str(len(theirs)), _spread(theirs, factor, decimals)[1]]
             mine, compared = (statistics.median(v) if v else None for v in (values, theirs))
             row.append("%.2f" % (mine / compared) if mine is not None and compared else "n/a")

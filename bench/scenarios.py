@@ -9,7 +9,7 @@ import datetime
 import re
 import time
 
-from process_figures import cpu_seconds, memory_kib
+from process_figures import CpuMeter, memory_kib
 from timed_desktop import MAIN_WINDOW, WARNING_WINDOW, SessionError, TimedDesktop
 
 GRACE_PERIOD = 5.0
@@ -17,6 +17,10 @@ IDLE_BEFORE_MEMORY = 3.0
 CPU_WINDOW = 60.0
 START_TIMEOUT = 60.0
 ARM_TIMEOUT = 10.0
+# Armed, the CPU window starts this long after the OK key: past the text
+# cursor's blink, which stops 5 s after the last key, so that the window
+# shows what each further minute costs.
+AFTER_INPUT = 6.0
 
 
 def sleep_until(moment):
@@ -72,11 +76,15 @@ class Scenario:
                 raise SessionError("not armed as expected; the tooltip reads %r" % tooltip)
             time.sleep(0.1)
 
-    def cpu_over(self, desktop, start):
+    def cpu_over(self, desktop, start, state):
+        """CPU time and wake-ups over the CPU window from start, as figures named for the state."""
         sleep_until(start)
-        before = cpu_seconds(desktop.process.pid)
+        meter = CpuMeter(desktop.process.pid)
+        meter.start()
         sleep_until(start + CPU_WINDOW)
-        return cpu_seconds(desktop.process.pid) - before
+        counted = meter.stop()
+        return {"cpu_" + state: [counted["cpu"]], "wakes_main_" + state: [counted["wakes_main"]],
+                "wakes_all_" + state: [counted["wakes_all"]], "threads_ended_" + state: [counted["threads_ended"]]}
 
     def warning_and_action(self, desktop, expected_at, figures, lateness_name, counted_from):
         """Waits for the warning window from a second before its moment, then for the power-off."""
@@ -95,15 +103,20 @@ class Scenario:
 
 
 class OtherProgram:
-    """Starting a program other than Nachtwerk in a desktop: the baseline, or one to compare with."""
+    """Starting a program other than Nachtwerk in a desktop: the baseline, or one to compare with.
 
-    def __init__(self, command, has_tray):
+    One that shows no window (the baseline hidden) is started once its tray icon is registered."""
+
+    def __init__(self, command, has_tray, shows_window=True):
         self.command = command
         self.has_tray = has_tray
+        self.shows_window = shows_window
 
     def start(self, desktop, busy):
         with busy:
             desktop.start_other(self.command)
+            if not self.shows_window:
+                return {"start_tray": [desktop.tray_registered(START_TIMEOUT) - desktop.started_at]}
             return timed_start(desktop, None, self.has_tray)[1]
 
 
@@ -138,7 +151,7 @@ class Idle(Scenario):
         else:
             self.start(desktop)
         time.sleep(IDLE_BEFORE_MEMORY)
-        return {"cpu_idle": [self.cpu_over(desktop, time.time())]}
+        return self.cpu_over(desktop, time.time(), "idle")
 
 
 class ArmedZeit(Scenario):
@@ -159,7 +172,7 @@ class ArmedZeit(Scenario):
             desktop.press(window, "Tab")
             desktop.press(window, "Up")
         pressed = self.arm(desktop, window, lambda tip: self.moment_after(tip, time.time() + CPU_WINDOW + 5))
-        return {"cpu_zeit": [self.cpu_over(desktop, pressed + 1.0)]}
+        return self.cpu_over(desktop, pressed + AFTER_INPUT, "zeit")
 
     def moment_after(self, tooltip, earliest):
         armed = self.ARMED.fullmatch(tooltip)
@@ -177,7 +190,7 @@ class ArmedDaily(Scenario):
         desktop.write_settings(self.settings(["Modus=T\u00e4glich", "Stunde=%d" % hour, "Minute=0"]))
         window, _ = self.start(desktop)
         pressed = self.arm(desktop, window, lambda tip: tip == "Abschalten um: %d:00 Uhr" % hour)
-        return {"cpu_daily": [self.cpu_over(desktop, pressed + 1.0)]}
+        return self.cpu_over(desktop, pressed + AFTER_INPUT, "daily")
 
 
 class CountdownFiring(Scenario):
@@ -199,7 +212,7 @@ class CountdownFiring(Scenario):
             raise SessionError("logind's answer to CanPowerOff was not seen")
         figures = {"arming": [armed - pressed]}
         if self.minutes * 60 > CPU_WINDOW + 10:
-            figures["cpu_countdown"] = [self.cpu_over(desktop, pressed + 1.0)]
+            figures.update(self.cpu_over(desktop, pressed + AFTER_INPUT, "countdown"))
         expected = pressed + self.minutes * 60
         figures = self.warning_and_action(desktop, expected, figures, "err_cd%d" % self.minutes, expected)
         figures["err_cd%d_armed" % self.minutes] = [figures["err_cd%d" % self.minutes][0] - figures["arming"][0]]

@@ -83,8 +83,11 @@ class TimedDesktop:
         log = open(self.session.program_log, "wb")
         self.session.logs.append(log)
         self.started_at = time.time()
+        # A session of its own, as every other program of the desktop: a signal
+        # to the benchmark's process group never reaches it.
         self.process = subprocess.Popen([self.session.executable], env=self._environment(),
-                                        cwd=self.session.app_folder, stdout=log, stderr=subprocess.STDOUT)
+                                        cwd=self.session.app_folder, stdout=log, stderr=subprocess.STDOUT,
+                                        start_new_session=True)
         # The harness's helpers look for the program's windows by this process.
         self.session.program = self.process
         return self.process

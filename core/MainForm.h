@@ -154,6 +154,11 @@ public:
     void tmCountdownTimer();
     void Countdown();
 
+    // Tells the timers which ticks change nothing anyone can see, so that
+    // the program wakes only when a shown text or picture can change or the
+    // moment can come; called after every event.
+    void planTickHolds();
+
     // --- Settings file ---
     void IniFileLaden();
     void IniFileSpeichern();
@@ -206,6 +211,10 @@ private:
     std::string armingHint() const;
     // The moment of a Zeit schedule as a time of day, from the fields read and clamped.
     int momentOfDay() const;
+    // Whether the next seconds tick would change the tooltip or the tray picture, by the clock now.
+    bool nextSecondsTickChangesTray();
+    // The wall moment (UTC milliseconds) before which a Zeit or daily poll cannot fire.
+    std::int64_t firingPossibleFrom() const;
     // Last minute of a schedule: the seconds left in the tooltip, the clock-face picture.
     void showRemainingSeconds(int remainingSeconds);
     // Seconds tick of a schedule by hour and minute, within the set hour.

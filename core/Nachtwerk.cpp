@@ -19,10 +19,29 @@ Nachtwerk::Nachtwerk(const Services& services, const std::function<void(Nachtwer
     MainForm.inStartupLoad = false;
 }
 
+void Nachtwerk::dispatch(const std::function<void()>& event) {
+    runCommand([this, &event] { dispatcher.dispatch(event); });
+}
+
+void Nachtwerk::runCommand(const std::function<void()>& command) {
+    if (MainForm.closeRequested) return;
+    services.timers.catchUp();
+    if (MainForm.closeRequested) return;
+    command();
+    if (MainForm.closeRequested) return;
+    dispatcher.dispatch([this] {
+        MainForm.followWake();
+        MainForm.planTickHolds();
+    });
+    // A tick that waited for the window to be shown comes now, before the window shows.
+    services.timers.catchUp();
+}
+
 void Nachtwerk::start() {
     if (MainForm.armed()) return;
     MainForm.window.visible = true;
     ++MainForm.window.activationRequests;
+    MainForm.planTickHolds();
 }
 
 }  // namespace nachtwerk

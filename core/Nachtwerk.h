@@ -25,13 +25,13 @@ public:
     void start();
 
     // Runs one event through the error dispatcher; once the program is ending,
-    // events that were already on their way are dropped. Whatever the event
-    // changed (an edited day or minute, another action), the wake follows.
-    void dispatch(const std::function<void()>& event) {
-        if (MainForm.closeRequested) return;
-        dispatcher.dispatch(event);
-        dispatcher.dispatch([this] { MainForm.followWake(); });
-    }
+    // events that were already on their way are dropped. Ticks that waited
+    // come first; afterwards the wake follows whatever the event changed (an
+    // edited day or minute, another action), and the timers learn which
+    // ticks may wait.
+    void dispatch(const std::function<void()>& event);
+    // The same for a command from outside that tells its own errors to its caller.
+    void runCommand(const std::function<void()>& command);
 
     const Services services;
     EventDispatcher dispatcher;

@@ -23,6 +23,11 @@ void WindowTimer::setInterval(int intervalMs, TickPacing pacing) {
     if (enabled_) startService();
 }
 
+void WindowTimer::holdTicks(std::optional<std::int64_t> untilWallEpochMs) {
+    // Told every time, since the service forgets a hold when the timer stops or the clock jumps.
+    service_.holdTicks(handle_, untilWallEpochMs);
+}
+
 void WindowTimer::startService() {
     if (!enabled_ || interval_ <= 0) {
         service_.stop(handle_);

@@ -1,6 +1,8 @@
 #pragma once
 
+#include <cstdint>
 #include <functional>
+#include <optional>
 
 #include "TimerService.h"
 
@@ -24,6 +26,8 @@ public:
     void setEnabled(bool enabled);
     // A new interval, and with it what the ticks depend on.
     void setInterval(int intervalMs, TickPacing pacing = TickPacing::EveryInterval);
+    // Until when the ticks change nothing anyone can see (TimerService::holdTicks).
+    void holdTicks(std::optional<std::int64_t> untilWallEpochMs);
 
 private:
     void startService();

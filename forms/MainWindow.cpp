@@ -53,6 +53,8 @@ MainWindow::MainWindow(Nachtwerk& program, std::function<void()> afterEvent)
     setFixedSize(size());
     // Shown first at this place on the screen, not centred.
     move(727, 119);
+    trayPoll_.setInterval(1000);
+    connect(&trayPoll_, &QTimer::timeout, this, [this] { events_.run([] {}); });
 
     ui_->btOK->setIcon(okIcon());
     ui_->btStop->setIcon(noEntryIcon());
@@ -179,6 +181,16 @@ void MainWindow::followTray(TrayPresence& tray) {
 void MainWindow::showPlacement() {
     const MainWindowLook look = placement_.decide(form_, tray_);
     const bool intoTray = look.intoTray;
+    // While it waits minimised for want of a tray, the tray is asked every
+    // second, as an event of its own: a tray may come unseen.
+    const bool waitsForTray = tray_ && look.placement == Placement::Minimised;
+    if (waitsForTray != trayPoll_.isActive()) {
+        if (waitsForTray) {
+            trayPoll_.start();
+        } else {
+            trayPoll_.stop();
+        }
+    }
 
     if (intoTray != shownIntoTray_) {
         shownIntoTray_ = intoTray;

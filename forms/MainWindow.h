@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QPointer>
+#include <QTimer>
 #include <QWidget>
 #include <cstdint>
 #include <functional>
@@ -62,6 +63,9 @@ private:
     bool shownIntoTray_ = true;
     QPointer<QWindow> watchedWindow_;
     bool exposed_ = false;
+    // While the window waits minimised for want of a tray: a tray may come
+    // unseen, so it is asked every second, as an event of its own.
+    QTimer trayPoll_;
 };
 
 }  // namespace nachtwerk

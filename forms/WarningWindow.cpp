@@ -47,7 +47,6 @@ void WarningWindow::sync() {
 }
 
 void WarningWindow::prepare() {
-    showLabels();
     ensurePolished();
     (void)winId();
 }

@@ -1,6 +1,9 @@
 #pragma once
 
+#include <cstdint>
 #include <functional>
+#include <limits>
+#include <optional>
 
 namespace nachtwerk {
 
@@ -50,6 +53,17 @@ public:
     virtual void startPaced(TimerHandle timer, int intervalMs, TickPacing /*pacing*/) { start(timer, intervalMs); }
     virtual void stop(TimerHandle timer) = 0;
     virtual void remove(TimerHandle timer) = 0;
+
+    // Held until further notice.
+    static constexpr std::int64_t heldForever = std::numeric_limits<std::int64_t>::max();
+    // The timer's ticks due before that wall moment (UTC milliseconds since
+    // 1970, or heldForever) change nothing anyone can see: a service may let
+    // them wait and deliver them later, in order with the other ticks, each
+    // with the clock reading as at its moment. nullopt: every tick on time.
+    // A service that does not hold delivers every tick on time, which is always right.
+    virtual void holdTicks(TimerHandle /*timer*/, std::optional<std::int64_t> /*untilWallEpochMs*/) {}
+    // Delivers at once every tick that waits, before an event that may look at what they change.
+    virtual void catchUp() {}
 };
 
 }  // namespace nachtwerk

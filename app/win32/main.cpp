@@ -85,7 +85,7 @@ std::optional<int> answerAsLaterStart(const SingleInstance& instance, const Comm
 int runProgram(Win32MessageBoxes& messageBoxes, const EventDispatcher& startDispatcher,
                Win32ProgramLocation& programLocation, const CommandLine& commandLine) {
     Win32Clock clock;
-    Win32TimerService timers;
+    Win32TimerService timers(clock);
     Win32FileDialog fileDialog;
     Win32Screen screen;
     Win32PowerService power;

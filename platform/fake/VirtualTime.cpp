@@ -1,7 +1,6 @@
 #include "VirtualTime.h"
 
 #include <ctime>
-#include <limits>
 
 namespace nachtwerk {
 
@@ -19,7 +18,7 @@ VirtualTime::VirtualTime(int year, int month, int day, int hour, int minute, int
 }
 
 LocalDateTime VirtualTime::now() const {
-    const std::int64_t wall = wallEpochMs_ + monotonic_;
+    const std::int64_t wall = heldClock_ ? *heldClock_ : wallEpochMs_ + monotonic_;
     const std::time_t seconds = static_cast<std::time_t>(wall / 1000);
     std::tm local{};
     localtime_r(&seconds, &local);
@@ -30,77 +29,80 @@ LocalDateTime VirtualTime::now() const {
     return result;
 }
 
-TimerService::TimerHandle VirtualTime::add(std::function<void()> onTick) {
-    const TimerHandle handle = nextHandle_++;
-    timers_[handle].onTick = std::move(onTick);
-    return handle;
-}
+TimerService::TimerHandle VirtualTime::add(std::function<void()> onTick) { return schedule_.add(std::move(onTick)); }
 
 void VirtualTime::start(TimerHandle timer, int intervalMs) { startPaced(timer, intervalMs, TickPacing::EveryInterval); }
 
 void VirtualTime::startPaced(TimerHandle timer, int intervalMs, TickPacing pacing) {
-    Entry& entry = timers_.at(timer);
-    entry.running = true;
-    entry.interval = intervalMs > 0 ? intervalMs : 1;
-    entry.paced = paceTicks_ && pacing == TickPacing::ClockSeconds && entry.interval <= 1000;
-    entry.due = dueAfterNow(entry);
+    schedule_.start(timer, intervalMs, paceTicks_ ? pacing : TickPacing::EveryInterval, reading());
 }
 
-std::int64_t VirtualTime::dueAfterNow(const Entry& entry) const {
-    if (!entry.paced) return monotonic_ + entry.interval;
-    const std::int64_t wall = wallEpochMs_ + monotonic_;
-    return monotonic_ + millisecondsToPacedTick(static_cast<int>(((wall % 1000) + 1000) % 1000));
+void VirtualTime::stop(TimerHandle timer) { schedule_.stop(timer); }
+
+void VirtualTime::remove(TimerHandle timer) { schedule_.remove(timer); }
+
+void VirtualTime::holdTicks(TimerHandle timer, std::optional<std::int64_t> untilWallEpochMs) {
+    if (wakingRunner_) schedule_.hold(timer, untilWallEpochMs, reading());
 }
 
-void VirtualTime::stop(TimerHandle timer) {
-    auto found = timers_.find(timer);
-    if (found != timers_.end()) found->second.running = false;
+void VirtualTime::catchUp() {
+    if (wakingRunner_ && !waking_ && schedule_.anyDue(monotonic_)) wake([] { return false; });
 }
 
-void VirtualTime::remove(TimerHandle timer) { timers_.erase(timer); }
-
-bool VirtualTime::running(TimerHandle timer) const {
-    auto found = timers_.find(timer);
-    return found != timers_.end() && found->second.running;
-}
-
-bool VirtualTime::fireNextDueBefore(std::int64_t limit) {
-    // The earliest due timer; equal due times go by handle, i.e. creation order.
-    TimerHandle next = 0;
-    std::int64_t nextDue = std::numeric_limits<std::int64_t>::max();
-    for (const auto& [handle, entry] : timers_) {
-        if (entry.running && entry.due < nextDue) {
-            next = handle;
-            nextDue = entry.due;
+bool VirtualTime::wake(const std::function<bool()>& predicate) {
+    ++wakes_;
+    bool held = false;
+    const auto ticks = [&] {
+        while (const auto tick = schedule_.takeNextDue(reading())) {
+            ++deliveries_;
+            // The handler may stop, restart or remove any timer, this one included.
+            heldClock_ = tick->wallEpochMs;
+            tick->onTick();
+            heldClock_.reset();
+            if (!wakingRunner_ && predicate()) {
+                held = true;
+                return;
+            }
         }
+    };
+    if (wakingRunner_) {
+        waking_ = true;
+        wakingRunner_(ticks);
+        waking_ = false;
+        heldClock_.reset();
+        return predicate();
     }
-    if (next == 0 || nextDue > limit) return false;
-    monotonic_ = nextDue;
-    Entry& entry = timers_.at(next);
-    entry.due = entry.paced ? dueAfterNow(entry) : entry.due + entry.interval;
-    ++deliveries_;
-    // The handler may stop, restart or remove any timer, this one included.
-    const std::function<void()> onTick = entry.onTick;
-    onTick();
-    return true;
+    ticks();
+    return held;
+}
+
+bool VirtualTime::wakeBefore(std::int64_t limit, const std::function<bool()>& predicate) {
+    for (;;) {
+        const std::optional<std::int64_t> next = schedule_.nextWake();
+        if (!next || *next > limit) return false;
+        if (*next > monotonic_) monotonic_ = *next;
+        if (wake(predicate)) return true;
+    }
 }
 
 void VirtualTime::advance(std::int64_t milliseconds) {
     const std::int64_t limit = monotonic_ + milliseconds;
-    while (fireNextDueBefore(limit)) {
-    }
+    wakeBefore(limit, [] { return false; });
     monotonic_ = limit;
 }
 
 bool VirtualTime::advanceUntil(const std::function<bool()>& predicate, std::int64_t limitMs) {
     const std::int64_t limit = monotonic_ + limitMs;
-    while (fireNextDueBefore(limit)) {
-        if (predicate()) return true;
-    }
+    if (wakeBefore(limit, predicate)) return true;
     monotonic_ = limit;
     return predicate();
 }
 
-void VirtualTime::jumpWallClock(std::int64_t milliseconds) { wallEpochMs_ += milliseconds; }
+void VirtualTime::jumpWallClock(std::int64_t milliseconds) {
+    wallEpochMs_ += milliseconds;
+    if (!wakingRunner_) return;
+    schedule_.wallClockJumped(reading());
+    wake([] { return false; });
+}
 
 }  // namespace nachtwerk

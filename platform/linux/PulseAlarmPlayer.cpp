@@ -47,9 +47,7 @@ bool ended(pa_stream_state_t state) { return state == PA_STREAM_FAILED || state 
 
 }  // namespace
 
-PulseAlarmPlayer::PulseAlarmPlayer(AlarmSoundLookup lookup) : worker_(std::make_shared<Worker>(std::move(lookup))) {
-    std::thread([worker = worker_] { worker->run(); }).detach();
-}
+PulseAlarmPlayer::PulseAlarmPlayer(AlarmSoundLookup lookup) : worker_(std::make_shared<Worker>(std::move(lookup))) {}
 
 FileCheck PulseAlarmPlayer::checkSound(const std::string& fileName) const {
     if (fileName.empty()) return {FileFault::NotChosen};
@@ -59,6 +57,7 @@ FileCheck PulseAlarmPlayer::checkSound(const std::string& fileName) const {
 }
 
 PulseAlarmPlayer::~PulseAlarmPlayer() {
+    if (!workerStarted_) return;
     std::unique_lock lock(worker_->mutex);
     worker_->stopping = true;
     if (worker_->currentLoop) worker_->wakeUp(worker_->currentLoop);
@@ -69,6 +68,10 @@ PulseAlarmPlayer::~PulseAlarmPlayer() {
 }
 
 void PulseAlarmPlayer::play(const std::string& fileName) {
+    if (!workerStarted_) {
+        workerStarted_ = true;
+        std::thread([worker = worker_] { worker->run(); }).detach();
+    }
     std::lock_guard lock(worker_->mutex);
     worker_->pending = fileName;
     if (worker_->currentLoop) worker_->wakeUp(worker_->currentLoop);

@@ -57,6 +57,8 @@ private:
     };
 
     std::shared_ptr<Worker> worker_;
+    // The worker thread starts with the first sound, not with the program.
+    bool workerStarted_ = false;
 };
 
 }  // namespace nachtwerk

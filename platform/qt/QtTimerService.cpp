@@ -1,98 +1,64 @@
 #include "QtTimerService.h"
 
-#include <QTimer>
-#include <vector>
+#include <sys/timerfd.h>
+#include <unistd.h>
+
+#include <QSocketNotifier>
+#include <algorithm>
+#include <climits>
+#include <cstdint>
 
 namespace nachtwerk {
 
-QtTimerService::QtTimerService(const Clock& clock) : clock_(clock), seconds_(std::make_unique<QTimer>()) {
-    seconds_->setTimerType(Qt::PreciseTimer);
-    seconds_->setSingleShot(true);
-    QObject::connect(seconds_.get(), &QTimer::timeout, seconds_.get(), [this] { deliverPaced(); });
+namespace {
+
+// An alarm that never comes, at the end of time, cancelled by every setting of the clock.
+bool setAlarmCancelledBySettingTheClock(int fd) {
+    itimerspec never{};
+    never.it_value.tv_sec = static_cast<time_t>(INT_MAX);
+    return timerfd_settime(fd, TFD_TIMER_ABSTIME | TFD_TIMER_CANCEL_ON_SET, &never, nullptr) == 0;
 }
 
-QtTimerService::~QtTimerService() = default;
+}  // namespace
 
-void QtTimerService::setTickRunner(TickRunner runner) { runner_ = std::move(runner); }
-
-TimerService::TimerHandle QtTimerService::add(std::function<void()> onTick) {
-    const TimerHandle handle = nextHandle_++;
-    Entry& entry = timers_[handle];
-    entry.timer = std::make_unique<QTimer>();
-    entry.timer->setTimerType(Qt::PreciseTimer);
-    entry.onTick = std::move(onTick);
-    QObject::connect(entry.timer.get(), &QTimer::timeout, entry.timer.get(), [this, handle] { deliver(handle); });
-    return handle;
+QtTimerService::QtTimerService(QtClock& clock) : WakingTimerService(clock) {
+    wakeTimer_.setTimerType(Qt::PreciseTimer);
+    wakeTimer_.setSingleShot(true);
+    QObject::connect(&wakeTimer_, &QTimer::timeout, &wakeTimer_, [this] { wake(); });
+    watchClockChanges();
 }
 
-void QtTimerService::start(TimerHandle timer, int intervalMs) {
-    startPaced(timer, intervalMs, TickPacing::EveryInterval);
+QtTimerService::~QtTimerService() {
+    clockChangeNotifier_.reset();
+    if (clockChangeFd_ >= 0) close(clockChangeFd_);
 }
 
-void QtTimerService::startPaced(TimerHandle timer, int intervalMs, TickPacing pacing) {
-    auto found = timers_.find(timer);
-    if (found == timers_.end()) return;
-    Entry& entry = found->second;
-    entry.running = true;
-    // Longer intervals than a second would come later, not earlier, when paced.
-    entry.paced = pacing == TickPacing::ClockSeconds && intervalMs <= 1000;
-    if (entry.paced) {
-        // Its next tick is the next whole second's, as a restart asks.
-        entry.timer->stop();
-        if (!seconds_->isActive()) startSecondsTimer();
+void QtTimerService::setWakeTimer(std::optional<std::int64_t> delayMs) {
+    if (!delayMs) {
+        wakeTimer_.stop();
     } else {
-        // QTimer::start restarts a running timer, so a new interval counts from now.
-        entry.timer->start(intervalMs > 0 ? intervalMs : 1);
+        wakeTimer_.start(static_cast<int>(std::min<std::int64_t>(*delayMs, INT_MAX)));
     }
 }
 
-void QtTimerService::startSecondsTimer() {
-    seconds_->start(millisecondsToPacedTick(clock_.now().millisecondOfDay % 1000));
-}
-
-void QtTimerService::stop(TimerHandle timer) {
-    auto found = timers_.find(timer);
-    if (found == timers_.end()) return;
-    found->second.running = false;
-    found->second.paced = false;
-    found->second.timer->stop();
-}
-
-void QtTimerService::remove(TimerHandle timer) {
-    auto found = timers_.find(timer);
-    if (found == timers_.end()) return;
-    // A timer may be removed from inside its own tick: let Qt delete it later.
-    found->second.timer->stop();
-    found->second.timer.release()->deleteLater();
-    timers_.erase(found);
-}
-
-void QtTimerService::deliver(TimerHandle timer) {
-    auto found = timers_.find(timer);
-    if (found == timers_.end()) return;
-    // A copy, since the tick may remove this very timer.
-    const std::function<void()> onTick = found->second.onTick;
-    if (runner_) {
-        runner_(onTick);
-    } else {
-        onTick();
+void QtTimerService::watchClockChanges() {
+    clockChangeFd_ = timerfd_create(CLOCK_REALTIME, TFD_NONBLOCK | TFD_CLOEXEC);
+    if (clockChangeFd_ < 0) return;
+    if (!setAlarmCancelledBySettingTheClock(clockChangeFd_)) {
+        close(clockChangeFd_);
+        clockChangeFd_ = -1;
+        return;
     }
+    clockChangeNotifier_ = std::make_unique<QSocketNotifier>(clockChangeFd_, QSocketNotifier::Read);
+    QObject::connect(clockChangeNotifier_.get(), &QSocketNotifier::activated, clockChangeNotifier_.get(),
+                     [this] { clockChangeNoticed(); });
 }
 
-void QtTimerService::deliverPaced() {
-    std::vector<TimerHandle> due;
-    for (const auto& [handle, entry] : timers_) {
-        if (entry.paced && entry.running) due.push_back(handle);
-    }
-    if (due.empty()) return;
-    // Armed before the ticks, so that it keeps time while a tick runs a dialog.
-    startSecondsTimer();
-    // In creation order, as timers due at the same moment come; a tick may
-    // stop or remove the ones after it.
-    for (TimerHandle handle : due) {
-        auto found = timers_.find(handle);
-        if (found != timers_.end() && found->second.paced && found->second.running) deliver(handle);
-    }
+void QtTimerService::clockChangeNoticed() {
+    // The read fails with ECANCELED once the clock was set; the alarm is then set anew.
+    std::uint64_t expirations = 0;
+    if (read(clockChangeFd_, &expirations, sizeof expirations) < 0) setAlarmCancelledBySettingTheClock(clockChangeFd_);
+    wallClockChanged();
 }
 
 }  // namespace nachtwerk

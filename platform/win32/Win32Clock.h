@@ -1,13 +1,14 @@
 #pragma once
 
-#include "Clock.h"
+#include "HoldableClock.h"
 
 namespace nachtwerk {
 
-// The local clock of the system (GetLocalTime), in the system's time zone.
-class Win32Clock : public Clock {
+// The local clock of the system, in the system's time zone.
+class Win32Clock : public HoldableClock {
 public:
-    LocalDateTime now() const override;
+    TimeReading read() const override;
+    LocalDateTime localAt(std::int64_t wallEpochMs) const override;
 };
 
 }  // namespace nachtwerk

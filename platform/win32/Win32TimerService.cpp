@@ -1,45 +1,56 @@
 #include "Win32TimerService.h"
 
+#include <algorithm>
+#include <stdexcept>
+
 namespace nachtwerk {
 
-Win32TimerService::Win32TimerService(Win32WindowCalls calls) : WindowBase(std::move(calls)) {
-    create(L"NachtwerkTimers", 0, WS_POPUP, L"", HWND_MESSAGE, nullptr);
+namespace {
+
+constexpr UINT_PTR wakeTimer = 1;
+
+}  // namespace
+
+Win32TimerService::Win32TimerService(Win32Clock& clock, Win32WindowCalls calls)
+    : WakingTimerService(clock), WindowBase(std::move(calls)) {
+    try {
+        create(L"NachtwerkTimers", WS_EX_TOOLWINDOW, WS_POPUP, L"", nullptr, nullptr);
+    } catch (const std::runtime_error&) {
+        // Without a desktop (a service, a test without a display) a message-only
+        // window still ticks; it hears no broadcasts.
+        create(L"NachtwerkTimers", 0, WS_POPUP, L"", HWND_MESSAGE, nullptr);
+    }
 }
 
-TimerService::TimerHandle Win32TimerService::add(std::function<void()> onTick) {
-    const TimerHandle handle = nextHandle_++;
-    timers_[handle] = std::move(onTick);
-    return handle;
-}
-
-void Win32TimerService::start(TimerHandle timer, int intervalMs) {
-    if (timers_.count(timer) == 0) return;
-    // SetTimer on a running timer replaces it, so a new interval counts from now.
-    if (calls().setTimer(hwnd(), static_cast<UINT_PTR>(timer), static_cast<UINT>(intervalMs > 0 ? intervalMs : 1)) ==
-        0) {
+void Win32TimerService::setWakeTimer(std::optional<std::int64_t> delayMs) {
+    if (!delayMs) {
+        KillTimer(hwnd(), wakeTimer);
+        return;
+    }
+    // SetTimer on a running timer replaces it.
+    const std::int64_t delay = std::clamp<std::int64_t>(*delayMs, USER_TIMER_MINIMUM, USER_TIMER_MAXIMUM);
+    if (calls().setTimer(hwnd(), wakeTimer, static_cast<UINT>(delay)) == 0) {
         throw windowSystemFailure("Der Zeitgeber kann nicht gestartet werden", calls());
     }
 }
 
-void Win32TimerService::stop(TimerHandle timer) { KillTimer(hwnd(), static_cast<UINT_PTR>(timer)); }
-
-void Win32TimerService::remove(TimerHandle timer) {
-    stop(timer);
-    timers_.erase(timer);
-}
-
 LRESULT Win32TimerService::onMessage(UINT message, WPARAM wParam, LPARAM lParam) {
-    if (message != WM_TIMER) return defaultProcedure(message, wParam, lParam);
-    const auto found = timers_.find(static_cast<TimerHandle>(wParam));
-    if (found == timers_.end()) return 0;
-    // A copy, since the tick may remove this very timer.
-    const std::function<void()> onTick = found->second;
-    if (runner_) {
-        runner_(onTick);
-    } else {
-        onTick();
+    switch (message) {
+        case WM_TIMER:
+            if (wParam == wakeTimer) {
+                KillTimer(hwnd(), wakeTimer);
+                wake();
+            }
+            return 0;
+        case WM_TIMECHANGE:
+            wallClockChanged();
+            return 0;
+        case WM_POWERBROADCAST:
+            if (wParam == PBT_APMRESUMEAUTOMATIC || wParam == PBT_APMRESUMESUSPEND) wallClockChanged();
+            return TRUE;
+        default:
+            return defaultProcedure(message, wParam, lParam);
     }
-    return 0;
 }
 
 }  // namespace nachtwerk

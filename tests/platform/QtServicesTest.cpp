@@ -21,14 +21,13 @@ namespace {
 
 // The machine's clock, a fixed span ahead: paced ticks must follow the clock
 // they are given, not the system's.
-class ShiftedClock : public nachtwerk::Clock {
+class ShiftedClock : public nachtwerk::QtClock {
 public:
-    nachtwerk::LocalDateTime now() const override {
-        nachtwerk::LocalDateTime shifted = local.now();
-        shifted.millisecondOfDay = (shifted.millisecondOfDay + 430) % 86'400'000;
-        return shifted;
+    nachtwerk::TimeReading read() const override {
+        nachtwerk::TimeReading reading = QtClock::read();
+        reading.wallEpochMs += 430;
+        return reading;
     }
-    nachtwerk::QtClock local;
 };
 
 }  // namespace
@@ -43,6 +42,7 @@ private slots:
     void ticksGoThroughTheRunner();
     void aTimerRemovedInItsOwnTickStops();
     void pacedTicksComeJustAfterTheClocksWholeSecondsOnly();
+    void heldTicksWaitForTheNextTickOnTimeAndRunAsAtTheirMoments();
 };
 
 void QtServicesTest::fileFiltersAsTheDialogShowsThem_data() {
@@ -107,15 +107,20 @@ void QtServicesTest::ticksGoThroughTheRunner() {
     nachtwerk::QtClock clock;
     QtTimerService timers(clock);
     int ticks = 0;
-    int runs = 0;
+    int ticksInRunner = 0;
+    bool inRunner = false;
     timers.setTickRunner([&](const std::function<void()>& tick) {
-        ++runs;
+        inRunner = true;
         tick();
+        inRunner = false;
     });
-    const auto timer = timers.add([&] { ++ticks; });
+    const auto timer = timers.add([&] {
+        ++ticks;
+        if (inRunner) ++ticksInRunner;
+    });
     timers.start(timer, 10);
     QTRY_VERIFY_WITH_TIMEOUT(ticks >= 2, 10000);
-    QCOMPARE(runs, ticks);
+    QCOMPARE(ticksInRunner, ticks);
 
     timers.stop(timer);
     const int stoppedAt = ticks;
@@ -156,6 +161,42 @@ void QtServicesTest::pacedTicksComeJustAfterTheClocksWholeSecondsOnly() {
     const std::size_t stoppedAt = phases.size();
     QTest::qWait(1100);
     QCOMPARE(phases.size(), stoppedAt);
+}
+
+void QtServicesTest::heldTicksWaitForTheNextTickOnTimeAndRunAsAtTheirMoments() {
+    nachtwerk::QtClock clock;
+    QtTimerService timers(clock);
+    struct Seen {
+        char timer;
+        int clockMs;
+        std::int64_t wake;
+    };
+    std::vector<Seen> seen;
+    const auto held = timers.add([&] { seen.push_back({'h', clock.now().millisecondOfDay, timers.wakes()}); });
+    const auto onTime = timers.add([&] { seen.push_back({'o', clock.now().millisecondOfDay, timers.wakes()}); });
+    timers.start(held, 40);
+    timers.holdTicks(held, nachtwerk::TimerService::heldForever);
+    timers.start(onTime, 400);
+    QTRY_VERIFY_WITH_TIMEOUT(!seen.empty() && seen.back().timer == 'o', 10000);
+    timers.stop(onTime);
+    // Every held tick came in the on-time tick's wake, before it, each with the clock of its own moment.
+    QVERIFY2(seen.size() >= 10, QByteArray::number(int(seen.size())));
+    for (std::size_t i = 0; i + 1 < seen.size(); ++i) {
+        QCOMPARE(seen[i].timer, 'h');
+        QCOMPARE(seen[i].wake, seen.back().wake);
+        if (i > 0) QCOMPARE(seen[i].clockMs - seen[i - 1].clockMs, 40);
+    }
+
+    // An event catches up at once; released, every tick comes on time again.
+    seen.clear();
+    QTest::qWait(130);
+    QVERIFY(seen.empty());
+    timers.catchUp();
+    QVERIFY(seen.size() >= 3);
+    timers.holdTicks(held, std::nullopt);
+    const std::int64_t wakesBefore = timers.wakes();
+    QTest::qWait(200);
+    QVERIFY(timers.wakes() - wakesBefore >= 3);
 }
 
 QTEST_MAIN(QtServicesTest)

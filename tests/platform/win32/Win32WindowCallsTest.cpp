@@ -76,7 +76,8 @@ TEST(Win32WindowCalls, ARefusedWindowClassWindowOrTimerIsToldThroughTheDispatche
         bool ran = false;
         dispatcher.dispatch([&] {
             if (std::string(c.failing) == "SetTimer") {
-                Win32TimerService timers(system.calls());
+                Win32Clock clock;
+                Win32TimerService timers(clock, system.calls());
                 const TimerService::TimerHandle timer = timers.add([] {});
                 timers.start(timer, 1000);
             } else {
@@ -94,7 +95,8 @@ TEST(Win32WindowCalls, ARefusedWindowClassWindowOrTimerIsToldThroughTheDispatche
 
 TEST(Win32WindowCalls, TheSystemsCallsMakeTheWindowAndStartTheTimer) {
     FailingCalls system;
-    Win32TimerService timers(system.calls());
+    Win32Clock clock;
+    Win32TimerService timers(clock, system.calls());
     const TimerService::TimerHandle timer = timers.add([] {});
     EXPECT_NO_THROW(timers.start(timer, 10));
     timers.remove(timer);
