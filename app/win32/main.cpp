@@ -95,41 +95,54 @@ int runProgram(Win32MessageBoxes& messageBoxes, const EventDispatcher& startDisp
     const Services services{clock, timers, messageBoxes, fileDialog, screen, programLocation, power, alarm, opener, wake};
 
     // A message box of the first load runs its own loop, where the clock
-    // already ticks: until the windows exist, events go through the
-    // start-up's dispatcher.
+    // already ticks and commands come: until the windows exist, events go
+    // through the core's dispatcher, or the start-up's before the core exists.
     std::unique_ptr<ProgramWindows> windows;
-    const auto inCore = [&windows, &startDispatcher](const std::function<void()>& event) {
+    Nachtwerk* core = nullptr;
+    const auto inCore = [&windows, &core, &startDispatcher](const std::function<void()>& event) {
         if (windows) {
             windows->events().run(event);
+        } else if (core != nullptr) {
+            core->dispatch(event);
         } else {
             startDispatcher.dispatch(event);
         }
     };
     timers.setTickRunner(inCore);
 
-    // The main window (its creation loads the settings), the about window, the warning window.
-    Nachtwerk program(services);
-    windows = std::make_unique<ProgramWindows>(program);
-    messageBoxes.setOwner([&windows] { return windows->dialogOwner(); });
-    fileDialog.setOwner([&windows] { return windows->dialogOwner(); });
-
-    // A later start's command line is carried out here, as if this program had been started with it.
-    CommandReceiver receiver([&program, &inCore](const HandedOverCommand& command, const CommandReceiver::Answer& answer) {
-        // Its caller has stopped waiting and was told so: nothing is carried out.
-        if (GetTickCount64() >= command.deadline) return;
-        const CommandLine line = readCommandLine(command.words, command.folder);
-        if (const auto byItself = answerWithoutProgram(line)) {
-            answer(*byItself);
-        } else {
+    // A later start's command line is carried out here, as if this program had
+    // been started with it, from the moment the core exists: also while a box
+    // of the first load of the settings is open.
+    std::optional<CommandReceiver> receiver;
+    bool commandHandedOverAtStart = false;
+    const auto serveCommands = [&](Nachtwerk& built) {
+        core = &built;
+        receiver.emplace([&built, &inCore, &commandHandedOverAtStart](const HandedOverCommand& command,
+                                                                      const CommandReceiver::Answer& answer) {
+            // Its caller has stopped waiting and was told so: nothing is carried out.
+            if (GetTickCount64() >= command.deadline) return;
+            const CommandLine line = readCommandLine(command.words, command.folder);
+            if (const auto byItself = answerWithoutProgram(line)) {
+                answer(*byItself);
+                return;
+            }
             CommandRequest request = line.request;
             request.show = !line.hasCommand();
             // An arming that the system's answer holds up past the deadline arms nothing.
             request.stillWanted = [deadline = command.deadline] { return GetTickCount64() < deadline; };
-            inCore([&program, request, answer] { carryOut(program.MainForm, request, answer); });
-        }
-    });
+            commandHandedOverAtStart =
+                commandHandedOverAtStart || (line.hasCommand() && built.MainForm.inStartupLoad);
+            inCore([&built, request, answer] { carryOut(built.MainForm, request, answer); });
+        });
+    };
 
-    if (commandLine.hasCommand()) {
+    // The main window (its creation loads the settings), the about window, the warning window.
+    Nachtwerk program(services, serveCommands);
+    windows = std::make_unique<ProgramWindows>(program);
+    messageBoxes.setOwner([&windows] { return windows->dialogOwner(); });
+    fileDialog.setOwner([&windows] { return windows->dialogOwner(); });
+
+    if (commandLine.hasCommand() && !commandHandedOverAtStart) {
         // Armed from the command line, the program starts in the tray; otherwise the window shows.
         CommandRequest ownCommand = commandLine.request;
         ownCommand.source = CommandSource::CommandLine;
@@ -141,6 +154,8 @@ int runProgram(Win32MessageBoxes& messageBoxes, const EventDispatcher& startDisp
             });
         });
     } else {
+        // No command of its own, or a later start's came while a box of the
+        // start-up was open: that one is the newer.
         inCore([&program] { program.start(); });
     }
     MSG message;
@@ -151,6 +166,7 @@ int runProgram(Win32MessageBoxes& messageBoxes, const EventDispatcher& startDisp
     }
     messageBoxes.setOwner(nullptr);
     fileDialog.setOwner(nullptr);
+    receiver.reset();
     windows.reset();
     return static_cast<int>(message.wParam);
 }

@@ -13,7 +13,7 @@ import sys
 import time
 import unittest
 
-from wine_session import SessionError, WineSession, wait_for
+from wine_session import WineSession, wait_for
 
 INSTALLER = None
 UNINSTALL_KEY = r"HKCU\Software\Microsoft\Windows\CurrentVersion\Uninstall\Nachtwerk"
@@ -55,26 +55,21 @@ class InstallerTest(unittest.TestCase):
             # The installed program keeps its settings beside it: the folder is the user's own.
             program = session.start_program(executable=os.path.join(folder, "Nachtwerk.exe"))
             main_window = session.wait_for_window(MAIN_WINDOW, 120)
-            settings = os.path.join(folder, "Nachtwerk.ini")
-            # On a loaded machine a key may come before the window takes input,
-            # or arming may take a while: Return again only while nothing is armed.
-            for _ in range(3):
-                if os.path.exists(settings):
-                    break
-                session.xdotool("windowactivate", "--sync", main_window)
-                try:
-                    wait_for(lambda: session.xdotool("getactivewindow") == str(main_window), SOON // 2,
-                             "the main window to become active")
-                except SessionError:
-                    continue
-                time.sleep(1)
-                session.keys("Return")
-                try:
-                    wait_for(lambda: os.path.exists(settings), SOON, "arming to save the settings beside the program")
-                except SessionError:
-                    pass
-            self.assertTrue(os.path.exists(settings), "arming saved no settings beside the program")
             session.xdotool("windowactivate", "--sync", main_window)
+            wait_for(lambda: session.xdotool("getactivewindow") == str(main_window), SOON,
+                     "the main window to become active")
+            time.sleep(1)
+            # A countdown: the default time of day is the minute shown at the start,
+            # which a slow machine may see pass before Return (arming then refuses it).
+            session.keys("shift+Tab", "Right", "Right", "Return")
+            settings = os.path.join(folder, "Nachtwerk.ini")
+            wait_for(lambda: os.path.exists(settings), SOON, "arming to save the settings beside the program")
+            # Armed, the window hides; a later start shows it again, and closing it ends the program.
+            wait_for(lambda: not session.visible_windows(MAIN_WINDOW), SOON, "arming to hide the main window")
+            self.assertEqual(session.start_program("later", os.path.join(folder, "Nachtwerk.exe")).wait(SOON), 0)
+            main_window = session.wait_for_window(MAIN_WINDOW, SOON)
+            session.xdotool("windowactivate", "--sync", main_window)
+            time.sleep(1)
             session.keys("alt+F4")
             self.assertEqual(program.wait(SOON), 0)
 

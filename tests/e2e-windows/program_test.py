@@ -14,6 +14,7 @@ from wine_session import WineSession, wait_for
 
 PROGRAM = None
 MAIN_WINDOW = "Nachtwerk 3.0"
+MESSAGE_BOX = "Nachtwerk"
 WARNING_WINDOW = "EndeForm"
 # The warning window, 382 x 240, centred on the 1024 x 768 screen of the session.
 WARNING_GEOMETRY = ((1024 - 382) // 2, (768 - 240) // 2, 382, 240)
@@ -264,6 +265,18 @@ class ProgramTest(unittest.TestCase):
                 session.wait_for_window(MAIN_WINDOW, SOON)
             self.assertEqual(len(session.program_processes()), 1)
             self.assertIsNone(session.program.poll())
+
+    def test_a_later_start_is_answered_while_a_box_of_the_start_up_is_open(self):
+        with WineSession(PROGRAM, "startup-box") as session:
+            # A countdown that is no whole number: the first load tells it in a box.
+            write_settings(session, POWER_OFF_SETTINGS.replace("Countdown=1", "Countdown=abc"))
+            session.start_program()
+            session.wait_for_window(MESSAGE_BOX, UNTIL_STARTED)
+            # The tooltip before the first load's end is the program's name.
+            self.assert_command(session, ["--status"], 1, stdout="Nachtwerk\n")
+            self.assert_command(session, ["--countdown", "5", "--aus", "--start"], 0, stdout="")
+            self.assert_command(session, ["--status"], 0, stdout="Restzeit: 5 Minuten\n")
+            self.assertTrue(session.visible_windows(MESSAGE_BOX))
 
     def test_power_off_when_the_grace_period_ends_ends_the_prefix(self):
         with WineSession(PROGRAM, "poweroff") as session:
