@@ -11,8 +11,9 @@ namespace nachtwerk {
 namespace {
 
 const QString connectionName = QStringLiteral("nachtwerk-session");
-// How often the program looks whether its session bus is still there; the
-// look reads a flag and costs no call.
+// While the session bus is gone, how often the program tries to reach it
+// again. While it is there nothing is polled: the connection says when it
+// is lost.
 constexpr int busWatchIntervalMs = 5000;
 constexpr int notAnsweredStatus = 3;
 
@@ -55,7 +56,7 @@ SingleInstance::Start SingleInstance::claim(const QStringList& arguments, const 
     for (int attempt = 0; attempt < 2; ++attempt) {
         if (bus_.registerService(service)) {
             owned_ = true;
-            busWatch_.start();
+            watchForDisconnection();
             return Start::First;
         }
         const std::int64_t left = giveUpAt - monotonicMilliseconds();
@@ -79,8 +80,25 @@ SingleInstance::Start SingleInstance::claim(const QStringList& arguments, const 
     return Start::OtherNotAnswering;
 }
 
+void SingleInstance::watchForDisconnection() {
+    // libdbus delivers this signal on the connection itself when the daemon
+    // goes away; QDBusConnection::connect has only the string form of a slot.
+    bus_.connect(QString(),                                    // any sender
+                 QStringLiteral("/org/freedesktop/DBus/Local"),  // path
+                 QStringLiteral("org.freedesktop.DBus.Local"),   // interface
+                 QStringLiteral("Disconnected"),                 // member
+                 this, SLOT(busDisconnected()));
+}
+
+void SingleInstance::busDisconnected() {
+    lost_ = true;
+    busWatch_.start();
+    // Not inside the dying connection's own delivery: the connection is replaced.
+    QTimer::singleShot(0, this, &SingleInstance::followBus);
+}
+
 void SingleInstance::followBus() {
-    if (bus_.isConnected() && owned_) return;
+    if (bus_.isConnected() && owned_ && !lost_) return;
     if (owned_) {
         owned_ = false;
         if (onBusChange_) onBusChange_(false);
@@ -88,6 +106,9 @@ void SingleInstance::followBus() {
     bus_ = connectSessionBus();
     if (claimOn(bus_)) {
         owned_ = true;
+        lost_ = false;
+        busWatch_.stop();
+        watchForDisconnection();
         if (onBusChange_) onBusChange_(true);
     }
 }

@@ -69,8 +69,13 @@ public Q_SLOTS:
     Q_SCRIPTABLE int Command(const QStringList& arguments, const QString& workingDirectory, qlonglong answerBy,
                              QString& standardOutput, QString& standardError);
 
+private Q_SLOTS:
+    // The connection's own word that the bus daemon is gone (not exported on the bus).
+    void busDisconnected();
+
 private:
     bool claimOn(QDBusConnection& bus);
+    void watchForDisconnection();
     void followBus();
 
     QDBusConnection bus_;
@@ -79,6 +84,7 @@ private:
     HandOverAnswer answer_;
     QTimer busWatch_;
     bool owned_ = false;
+    bool lost_ = false;
 };
 
 }  // namespace nachtwerk
