@@ -25,16 +25,7 @@ std::int64_t epochMilliseconds(const LocalDateTime& moment) {
     return static_cast<std::int64_t>(std::mktime(&fields)) * 1000 + moment.millisecondOfDay % 1000;
 }
 
-LocalDateTime localMoment(std::int64_t epochMilliseconds) {
-    const std::time_t seconds = static_cast<std::time_t>(epochMilliseconds / 1000);
-    std::tm fields{};
-    localtime_r(&seconds, &fields);
-    LocalDateTime result;
-    result.date = CalendarDay{fields.tm_year + 1900, fields.tm_mon + 1, fields.tm_mday};
-    result.millisecondOfDay =
-        ((fields.tm_hour * 60 + fields.tm_min) * 60 + fields.tm_sec) * 1000 + static_cast<int>(epochMilliseconds % 1000);
-    return result;
-}
+LocalDateTime localMoment(std::int64_t epochMilliseconds) { return localDateTimeAt(epochMilliseconds); }
 
 bool shownByLocalClock(const CalendarDay& day, int hour, int minute) {
     std::tm fields = localFields(day, (hour * 60 + minute) * 60);

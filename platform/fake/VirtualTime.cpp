@@ -18,15 +18,7 @@ VirtualTime::VirtualTime(int year, int month, int day, int hour, int minute, int
 }
 
 LocalDateTime VirtualTime::now() const {
-    const std::int64_t wall = heldClock_ ? *heldClock_ : wallEpochMs_ + monotonic_;
-    const std::time_t seconds = static_cast<std::time_t>(wall / 1000);
-    std::tm local{};
-    localtime_r(&seconds, &local);
-    LocalDateTime result;
-    result.date = CalendarDay{local.tm_year + 1900, local.tm_mon + 1, local.tm_mday};
-    result.millisecondOfDay =
-        ((local.tm_hour * 60 + local.tm_min) * 60 + local.tm_sec) * 1000 + static_cast<int>(wall % 1000);
-    return result;
+    return localDateTimeAt(heldClock_ ? *heldClock_ : wallEpochMs_ + monotonic_);
 }
 
 TimerService::TimerHandle VirtualTime::add(std::function<void()> onTick) { return schedule_.add(std::move(onTick)); }

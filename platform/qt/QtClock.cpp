@@ -20,16 +20,6 @@ TimeReading QtClock::read() const {
     return {milliseconds(monotonic), milliseconds(wall)};
 }
 
-LocalDateTime QtClock::localAt(std::int64_t wallEpochMs) const {
-    const std::time_t seconds = static_cast<std::time_t>(wallEpochMs / 1000);
-    std::tm local{};
-    // localtime_r, unlike localtime and mktime, does not look at the zone file again.
-    localtime_r(&seconds, &local);
-    LocalDateTime result;
-    result.date = CalendarDay{local.tm_year + 1900, local.tm_mon + 1, local.tm_mday};
-    result.millisecondOfDay =
-        ((local.tm_hour * 60 + local.tm_min) * 60 + local.tm_sec) * 1000 + static_cast<int>(wallEpochMs % 1000);
-    return result;
-}
+LocalDateTime QtClock::localAt(std::int64_t wallEpochMs) const { return localDateTimeAt(wallEpochMs); }
 
 }  // namespace nachtwerk
