@@ -28,6 +28,8 @@ SHELL = None
 INTO_THE_COUNT = 0.5
 # Clock ticks enough for the program to have undone an activation, had it wanted to.
 SOME_TICKS = 3
+# The shell hands the focus to a window just after it shows it, later on a loaded machine.
+FOCUS_WITHIN = 3
 
 
 class ShellsTest(unittest.TestCase):
@@ -46,6 +48,8 @@ class ShellsTest(unittest.TestCase):
             session.close()
 
     def assert_centred_in_front_with_the_focus(self, session, title):
+        wait_for(lambda: any(w["shown"] and w["focused"] and w["title"] == title for w in session.windows()),
+                 FOCUS_WITHIN, "the window %s to have the focus" % title, interval=0.05, seen=session.windows)
         window = [w for w in session.windows() if w["shown"]][-1]
         self.assertEqual((window["title"], window["pid"]), (title, session.program.pid), session.windows())
         self.assertTrue(window["focused"], window)
@@ -68,8 +72,8 @@ class ShellsTest(unittest.TestCase):
             time.sleep(INTO_THE_COUNT)
             session.click(fullscreen)
             # The full-screen window may take the front for a moment; the warning takes it back.
-            wait_for(lambda: session.topmost()["title"] == WARNING_WINDOW and session.topmost()["focused"], 2,
-                     "the warning window back in front with the focus", interval=0.05, seen=session.windows)
+            wait_for(lambda: session.topmost()["title"] == WARNING_WINDOW and session.topmost()["focused"],
+                     FOCUS_WITHIN, "the warning window back in front with the focus", interval=0.05, seen=session.windows)
             self.assert_centred_in_front_with_the_focus(session, WARNING_WINDOW)
 
             session.press_key("Escape")
