@@ -8,10 +8,17 @@
 #include <string>
 #include <vector>
 
-#include "Commands.h"
 #include "WindowBase.h"
 
 namespace nachtwerk {
+
+// The running program's answer: the exit status of the command and the texts
+// for the caller's standard output and standard error.
+struct HandOverAnswer {
+    int status = 0;
+    std::string standardOutput;
+    std::string standardError;
+};
 
 // A later start's command line as it reaches the running program.
 struct HandedOverCommand {
@@ -25,8 +32,8 @@ struct HandedOverCommand {
 // The texts of the hand-over, WM_COPYDATA's bytes: fields ended by NUL.
 std::string encodeCommand(const HandedOverCommand& command);
 std::optional<HandedOverCommand> decodeCommand(const std::string& bytes);
-std::string encodeAnswer(const CommandOutcome& outcome);
-std::optional<CommandOutcome> decodeAnswer(const std::string& bytes);
+std::string encodeAnswer(const HandOverAnswer& answer);
+std::optional<HandOverAnswer> decodeAnswer(const std::string& bytes);
 
 // In the running program: a hidden window of its own that a later start
 // finds, which takes its command (WM_COPYDATA tagged with the registered
@@ -34,7 +41,7 @@ std::optional<CommandOutcome> decodeAnswer(const std::string& bytes);
 // window when the command is through (tagged "Nachtwerk.Answer").
 class CommandReceiver : public WindowBase {
 public:
-    using Answer = std::function<void(const CommandOutcome&)>;
+    using Answer = std::function<void(const HandOverAnswer&)>;
     using Handler = std::function<void(const HandedOverCommand& command, const Answer& answer)>;
 
     static constexpr const wchar_t* windowClass = L"NachtwerkCommands";
@@ -51,7 +58,7 @@ private:
 // In a later start: hands the words over to the running program and waits
 // for its answer until timeoutMs have passed since the start; nothing when
 // the program did not answer in time (or none was found).
-std::optional<CommandOutcome> handOverToRunningProgram(const std::vector<std::string>& words,
+std::optional<HandOverAnswer> handOverToRunningProgram(const std::vector<std::string>& words,
                                                        const std::string& folder, DWORD timeoutMs);
 
 }  // namespace nachtwerk
