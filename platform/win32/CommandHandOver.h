@@ -8,17 +8,10 @@
 #include <string>
 #include <vector>
 
+#include "HandOverAnswer.h"
 #include "WindowBase.h"
 
 namespace nachtwerk {
-
-// The running program's answer: the exit status of the command and the texts
-// for the caller's standard output and standard error.
-struct HandOverAnswer {
-    int status = 0;
-    std::string standardOutput;
-    std::string standardError;
-};
 
 // A later start's command line as it reaches the running program.
 struct HandedOverCommand {
