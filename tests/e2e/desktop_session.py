@@ -168,7 +168,7 @@ class DesktopSession:
 
         self._spawn("openbox", ["openbox", "--sm-disable"], self.base_env)
         if self.tray_kind == "sni":
-            self._start_watcher()
+            self.start_watcher()
         elif self.tray_kind == "xembed":
             self.start_xembed_tray()
         self._spawn("accessibility-bus", ["/usr/libexec/at-spi-bus-launcher", "--launch-immediately"],
@@ -211,7 +211,8 @@ class DesktopSession:
         if os.path.exists(helper):
             shutil.copy2(helper, os.path.join(self.app_folder, WAKE_HELPER))
 
-    def _start_watcher(self):
+    def start_watcher(self):
+        """Our StatusNotifierWatcher (and host), as a panel that comes up runs one."""
         watcher = self._spawn("watcher", [PYTHON, os.path.join(HERE, "status_notifier_watcher.py")],
                               self.base_env, stdout=subprocess.PIPE)
         if read_line(watcher.stdout, 60, "the StatusNotifierWatcher to start") != b"ready":
@@ -231,7 +232,7 @@ class DesktopSession:
         self.watcher.wait(30)
         wait_for(lambda: not self.session_bus.name_has_owner(WATCHER), 30,
                  "the watcher to leave the bus")
-        self._start_watcher()
+        self.start_watcher()
 
     def _start_x_server(self):
         read_end, write_end = os.pipe()
@@ -541,6 +542,8 @@ class DesktopSession:
     # --- the tray icon, as the panel sees it ---
 
     def tray_items(self):
+        if not self.session_bus.name_has_owner(WATCHER):
+            return []
         watcher = self.session_bus.get_object(WATCHER, WATCHER_PATH)
         return [str(item) for item in watcher.Get(WATCHER, "RegisteredStatusNotifierItems",
                                                   dbus_interface="org.freedesktop.DBus.Properties")]

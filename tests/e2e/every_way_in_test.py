@@ -155,6 +155,25 @@ class EveryWayInTest(unittest.TestCase):
             self.assertEqual(session.power_requests(), [])
             self.assertIsNone(session.program.poll(), "the program ended")
 
+    def test_after_the_session_bus_restarted_the_tray_item_is_registered_again_and_its_stop_stops(self):
+        with DesktopSession(PROGRAM, "session-bus-restart-tray") as session:
+            session.start_program(["--countdown", "1", "--aus", "--start"])
+            tray = session.tray()
+            wait_for(lambda: tray.tooltip() == "Restzeit: 1 Minuten", SOON, "the armed countdown", seen=tray.tooltip)
+            session.restart_session_bus()
+            # The panel's watcher went with the old bus; the one of the new bus takes the item again.
+            session.start_watcher()
+            tray = session.tray(SOON)
+            wait_for(lambda: tray.tooltip().startswith("Restzeit: "), SOON, "the armed tooltip on the new bus",
+                     seen=tray.tooltip)
+            self.assertEqual([entry[1] for entry in tray.menu_entries()], ["Öffnen", "Start", "Stop", "Beenden"])
+            tray.click("Stop")
+            wait_for(lambda: tray.tooltip() == "Nachtwerk nicht aktiv", SOON, "the idle tooltip", seen=tray.tooltip)
+            self.assert_command(session, ["--status"], 1, stdout="Nachtwerk nicht aktiv\n")
+            time.sleep(60 + PAST_THE_WARNING)
+            self.assertEqual(session.power_requests(), [])
+            self.assertIsNone(session.program.poll(), "the program ended")
+
 
 if __name__ == "__main__":
     if len(sys.argv) < 2:
