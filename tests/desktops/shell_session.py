@@ -268,9 +268,13 @@ class ShellSession(DesktopSession):
                         "the window %s to be shown" % title,
                         seen=lambda: "%s; %s" % (self.windows(), self._program_state()))[0]
 
+    # What topmost() answers while no window is shown, as for a moment while the shell brings a
+    # minimised window back: it matches no program and has no focus.
+    NO_WINDOW = {"title": None, "pid": None, "focused": False, "minimized": False, "shown": False}
+
     def topmost(self):
         shown = [w for w in self.windows() if w["shown"]]
-        return shown[-1] if shown else None
+        return shown[-1] if shown else self.NO_WINDOW
 
     # --- input ---
 
