@@ -567,8 +567,10 @@ class TrayItem:
     MENU = "com.canonical.dbusmenu"
 
     def __init__(self, bus, item):
-        service, path = item.split("/", 1)
-        self.object = bus.get_object(service, "/" + path)
+        # "name/path" (Plasma, our watcher), "name@/path" or a name alone (GNOME's extension:
+        # the item's default path).
+        service, _, path = item.replace("@/", "/").partition("/")
+        self.object = bus.get_object(service, "/" + (path or "StatusNotifierItem"))
         self.bus = bus
         self.service = service
         self.item = item
