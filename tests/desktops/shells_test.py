@@ -151,20 +151,19 @@ class ShellsTest(unittest.TestCase):
 
             if SHELL.startswith("plasma"):
                 # Plasma's shell comes up late: its notification area takes the program's own item,
-                # with the tooltip, and no stand-in of xembedsniproxy beside it.
+                # with the tooltip; Qt's XEmbed icon, which stood in, goes, and with it any stand-in
+                # xembedsniproxy had made of it.
                 session.start_plasma_shell()
-                tray = session.tray()
-                self.assertEqual(str(tray.property("Id")), "nachtwerk")
+                tray = session.program_tray()
                 wait_for(lambda: tray.tooltip() == "Nachtwerk nicht aktiv", SOON, "the tooltip",
                          seen=tray.tooltip)
-                time.sleep(1)
-                self.assertEqual(len(session.tray_items()), 1, session.tray_items())
+                wait_for(lambda: len(session.tray_items()) == 1, SOON, "the program's item alone",
+                         seen=session.tray_items)
 
     def test_the_tray_tells_the_time_left_where_the_shell_shows_it_and_its_stop_stops(self):
         with self.session("tray") as session:
             session.start_program(["--countdown", "5", "--aus", "--start"])
-            tray = session.tray()
-            self.assertEqual(str(tray.property("Id")), "nachtwerk")
+            tray = session.program_tray()
             wait_for(lambda: tray.tooltip() == "Restzeit: 5 Minuten", SOON, "the armed tooltip", seen=tray.tooltip)
             if SHELL.startswith("gnome"):
                 # The extension shows no tooltip: the time left stands beside the icon, in its words.

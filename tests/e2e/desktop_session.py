@@ -552,6 +552,19 @@ class DesktopSession:
         item = wait_for(self.tray_items, timeout, "the tray icon to register")[0]
         return TrayItem(self.session_bus, item)
 
+    def program_tray(self, timeout=60):
+        """The program's own item (its Id "nachtwerk"), among whatever else the watcher holds."""
+        def ours():
+            for item in self.tray_items():
+                tray = TrayItem(self.session_bus, item)
+                try:
+                    if str(tray.property("Id")) == "nachtwerk":
+                        return tray
+                except dbus.exceptions.DBusException:
+                    continue  # gone meanwhile, or not an item
+            return None
+        return wait_for(ours, timeout, "the program's tray item to register", seen=self.tray_items)
+
     # --- the mock logind ---
 
     def power_requests(self):
