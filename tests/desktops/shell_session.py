@@ -276,6 +276,17 @@ class ShellSession(DesktopSession):
         shown = [w for w in self.windows() if w["shown"]]
         return shown[-1] if shown else self.NO_WINDOW
 
+    # --- the tray, as the shell shows it ---
+
+    GNOME_TRAY_LABELS = """
+        Object.values(Main.panel.statusArea).filter(i => i && i._indicator && i._indicator.id === %s)
+            .map(i => i._label ? i._label.get_text() : '')"""
+
+    def tray_labels(self, item_id):
+        """GNOME Shell with the AppIndicator extension: the label beside each icon of the item with
+        this Id in the top bar ('' where it shows none)."""
+        return self.eval(self.GNOME_TRAY_LABELS % json.dumps(item_id))
+
     # --- input ---
 
     def press_key(self, key):
