@@ -1,8 +1,11 @@
 #include "TrayAvailability.h"
 
-#include <QDBusConnection>
+#include <QDBusConnectionInterface>
+#include <QDBusError>
 #include <QDBusMessage>
+#include <QDBusPendingCallWatcher>
 #include <QDBusPendingReply>
+#include <QDBusReply>
 #include <QDBusVariant>
 #include <QSystemTrayIcon>
 
@@ -11,11 +14,11 @@ namespace nachtwerk {
 namespace {
 
 const QString watcherService = QStringLiteral("org.kde.StatusNotifierWatcher");
+const QString watcherPath = QStringLiteral("/StatusNotifierWatcher");
+const QString gnomeShellService = QStringLiteral("org.gnome.Shell");
 
-// Qt shows its tray icon over D-Bus when the watcher says that a host (a
-// panel's notification area) is registered.
 QDBusPendingCall askWhetherAHostIsRegistered(const QDBusConnection& bus) {
-    QDBusMessage call = QDBusMessage::createMethodCall(watcherService, QStringLiteral("/StatusNotifierWatcher"),
+    QDBusMessage call = QDBusMessage::createMethodCall(watcherService, watcherPath,
                                                        QStringLiteral("org.freedesktop.DBus.Properties"),
                                                        QStringLiteral("Get"));
     call << watcherService << QStringLiteral("IsStatusNotifierHostRegistered");
@@ -24,41 +27,100 @@ QDBusPendingCall askWhetherAHostIsRegistered(const QDBusConnection& bus) {
 
 }  // namespace
 
-TrayAvailability::TrayAvailability(QObject* parent)
-    : QObject(parent), watcher_(watcherService, QDBusConnection::sessionBus(), QDBusServiceWatcher::WatchForOwnerChange) {
-    const QDBusConnection bus = QDBusConnection::sessionBus();
-    if (bus.isConnected()) firstQuestion_ = askWhetherAHostIsRegistered(bus);
-    connect(&watcher_, &QDBusServiceWatcher::serviceOwnerChanged, this,
+TrayAvailability::TrayAvailability(const QDBusConnection& bus, QObject* parent)
+    : QObject(parent), bus_(QString()), nameWatch_(watcherService, bus, QDBusServiceWatcher::WatchForOwnerChange) {
+    connect(&nameWatch_, &QDBusServiceWatcher::serviceOwnerChanged, this,
             [this](const QString&, const QString& oldOwner, const QString& newOwner) {
-                const bool before = available_;
-                const bool returned = everAvailable_ && oldOwner.isEmpty() && !newOwner.isEmpty();
-                if (ask() != before && onChange_) onChange_();
-                if (returned && onReturn_) onReturn_();
+                watcherReturned_ = watcherReturned_ || (everAvailable_ && oldOwner.isEmpty() && !newOwner.isEmpty());
+                askWatcher();
             });
-    if (!firstQuestion_) ask();
+    followBus(bus);
 }
 
-bool TrayAvailability::available() {
-    if (firstQuestion_) takeFirstAnswer();
-    return available_;
+void TrayAvailability::followBus(const QDBusConnection& bus) {
+    bus_ = bus;
+    nameWatch_.setConnection(bus_);
+    if (bus_.isConnected()) {
+        for (const char* signal : {"StatusNotifierHostRegistered", "StatusNotifierHostUnregistered"}) {
+            bus_.connect(watcherService, watcherPath, watcherService, QString::fromLatin1(signal), this,
+                         SLOT(hostChanged()));
+        }
+    }
+    askWatcher();
 }
 
-void TrayAvailability::takeFirstAnswer() {
-    QDBusPendingReply<QDBusVariant> reply = *firstQuestion_;
-    firstQuestion_.reset();
+void TrayAvailability::hostChanged() { askWatcher(); }
+
+void TrayAvailability::askWatcher() {
+    if (!bus_.isConnected()) {
+        ++questions_;
+        question_.reset();
+        watcher_ = Watcher::Absent;
+        host_ = false;
+        gnomeShell_ = false;
+        settle();
+        return;
+    }
+    question_ = askWhetherAHostIsRegistered(bus_);
+    const unsigned asked = ++questions_;
+    auto* answer = new QDBusPendingCallWatcher(*question_, this);
+    connect(answer, &QDBusPendingCallWatcher::finished, this, [this, asked](QDBusPendingCallWatcher* watch) {
+        watch->deleteLater();
+        // Only the latest question counts; available() may have taken its answer already.
+        if (asked != questions_) return;
+        takeAnswer();
+        settle();
+    });
+}
+
+void TrayAvailability::takeAnswer() {
+    if (!question_) return;
+    QDBusPendingReply<QDBusVariant> reply = *question_;
+    question_.reset();
     reply.waitForFinished();
-    // A host registered is Qt's answer too; anything else (an XEmbed tray, say) Qt decides.
-    if (reply.isValid() && reply.value().variant().toBool()) {
-        available_ = true;
-        everAvailable_ = true;
+    if (reply.isValid()) {
+        watcher_ = Watcher::Present;
+        host_ = reply.value().variant().toBool();
+        const QDBusReply<QString> shell = bus_.interface()->serviceOwner(gnomeShellService);
+        gnomeShell_ = shell.isValid() && shell.value() == reply.reply().service();
     } else {
-        ask();
+        watcher_ = Watcher::Absent;
+        host_ = false;
+        gnomeShell_ = false;
     }
 }
 
+void TrayAvailability::settle() {
+    const bool before = available_;
+    ask();
+    emit watcherChanged();
+    if (available_ != before && onChange_) onChange_();
+    if (watcherReturned_ && watcher_ == Watcher::Present) {
+        watcherReturned_ = false;
+        if (onReturn_) onReturn_();
+    }
+}
+
+bool TrayAvailability::available() {
+    if (question_) {
+        takeAnswer();
+        ask();
+    }
+    return available_;
+}
+
 bool TrayAvailability::ask() {
-    firstQuestion_.reset();
-    available_ = QSystemTrayIcon::isSystemTrayAvailable();
+    takeAnswer();
+    switch (watcher_) {
+        case Watcher::Present:
+            available_ = host_;
+            break;
+        case Watcher::Absent:
+            available_ = QSystemTrayIcon::isSystemTrayAvailable();
+            break;
+        case Watcher::Unknown:
+            break;
+    }
     everAvailable_ = everAvailable_ || available_;
     return available_;
 }
