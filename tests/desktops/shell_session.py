@@ -370,5 +370,12 @@ class ShellSession(DesktopSession):
         helper = os.environ["NACHTWERK_FULLSCREEN_WINDOW"]
         env = dict(self.base_env, QT_QPA_PLATFORM="xcb" if self.x11 else "wayland")
         process = self._spawn("fullscreen-window", [helper], env)
-        return wait_for(lambda: [w for w in self.windows() if w["pid"] == process.pid and w["fullscreen"]], 60,
-                        "the full-screen window", seen=self.windows)[0]
+        shown = lambda: [w for w in self.windows() if w["pid"] == process.pid and w["fullscreen"]]
+        window = wait_for(shown, 60, "the full-screen window", seen=self.windows)[0]
+        # Started from the launcher it would have the focus; started without the launcher's token, a
+        # shell's focus stealing prevention may leave it behind the focused window on a loaded
+        # machine. The user then brings it to the front from the task bar.
+        if not window["focused"]:
+            self.activate(window)
+        return wait_for(lambda: [w for w in shown() if w["focused"]], 30,
+                        "the full-screen window to have the focus", seen=self.windows)[0]
