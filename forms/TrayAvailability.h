@@ -35,8 +35,8 @@ public:
     explicit TrayAvailability(const QDBusConnection& bus, QObject* parent = nullptr);
 
     bool available() override;
-    // Takes the watcher's answer if it is due, asks Qt again where it
-    // answers, and keeps the answer.
+    // Asks Qt again where it answers (no watcher runs) and keeps the answer;
+    // the watcher's answers come by themselves.
     bool ask() override;
     // Follows the watcher on this connection from now on (the bus came back).
     void followBus(const QDBusConnection& bus);
@@ -64,7 +64,9 @@ private Q_SLOTS:
 
 private:
     void askWatcher();
+    void askWhoseWatcher(unsigned asked);
     void takeAnswer();
+    void decide();
     void settle();
 
     QDBusConnection bus_;

@@ -7,10 +7,13 @@
 #include <QDBusPendingCall>
 #include <QDBusVariant>
 #include <QDeadlineTimer>
+#include <QElapsedTimer>
 #include <QProcess>
 #include <QTemporaryDir>
 #include <QTest>
 #include <memory>
+
+#include <signal.h>
 
 #include "ChildProcess.h"
 #include "FakeServices.h"
@@ -302,6 +305,24 @@ private slots:
 
         clickMenuEntry(4);
         QTRY_VERIFY(mainForm().closeRequested);
+    }
+
+    // A watcher that hangs (stopped) neither holds the program up for D-Bus's
+    // 25 seconds nor lets Qt's icon in beside it; once it goes on, it takes the item.
+    void aHungWatcherHoldsNothingUpAndTakesTheItemOnceItAnswers() {
+        startWatcher();
+        ::kill(static_cast<pid_t>(watcher->processId()), SIGSTOP);
+        QElapsedTimer took;
+        took.start();
+        makeView();
+        QVERIFY(!tray->available());
+        QVERIFY2(took.elapsed() < 15000, "waited for the hung watcher as long as D-Bus lets a call wait");
+        QVERIFY(!view->fallbackIcon());
+
+        ::kill(static_cast<pid_t>(watcher->processId()), SIGCONT);
+        QTRY_VERIFY_WITH_TIMEOUT(!registeredItems().isEmpty(), 15000);
+        QTRY_VERIFY(tray->available());
+        QVERIFY(!view->fallbackIcon());
     }
 
     // GNOME Shell's host shows no tooltip but a label beside the icon: there
