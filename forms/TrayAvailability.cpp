@@ -39,18 +39,20 @@ QDBusPendingCall askForTheOwnerOf(const QDBusConnection& bus, const QString& ser
 }  // namespace
 
 TrayAvailability::TrayAvailability(const QDBusConnection& bus, QObject* parent)
-    : QObject(parent), bus_(QString()), nameWatch_(watcherService, bus, QDBusServiceWatcher::WatchForOwnerChange) {
-    connect(&nameWatch_, &QDBusServiceWatcher::serviceOwnerChanged, this,
-            [this](const QString&, const QString& oldOwner, const QString& newOwner) {
-                watcherReturned_ = watcherReturned_ || (everAvailable_ && oldOwner.isEmpty() && !newOwner.isEmpty());
-                askWatcher();
-            });
+    : QObject(parent), bus_(QString()) {
     followBus(bus);
 }
 
 void TrayAvailability::followBus(const QDBusConnection& bus) {
     bus_ = bus;
-    nameWatch_.setConnection(bus_);
+    // A new watch for every connection: QDBusServiceWatcher::setConnection ignores one of the
+    // same name, and the connection that follows a restarted bus keeps its name.
+    nameWatch_ = std::make_unique<QDBusServiceWatcher>(watcherService, bus_, QDBusServiceWatcher::WatchForOwnerChange);
+    connect(nameWatch_.get(), &QDBusServiceWatcher::serviceOwnerChanged, this,
+            [this](const QString&, const QString& oldOwner, const QString& newOwner) {
+                watcherReturned_ = watcherReturned_ || (everAvailable_ && oldOwner.isEmpty() && !newOwner.isEmpty());
+                askWatcher();
+            });
     if (bus_.isConnected()) {
         for (const char* signal : {"StatusNotifierHostRegistered", "StatusNotifierHostUnregistered"}) {
             bus_.connect(watcherService, watcherPath, watcherService, QString::fromLatin1(signal), this,

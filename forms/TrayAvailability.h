@@ -5,6 +5,7 @@
 #include <QDBusServiceWatcher>
 #include <QObject>
 #include <functional>
+#include <memory>
 #include <optional>
 
 #include "TrayPresence.h"
@@ -70,7 +71,7 @@ private:
     void settle();
 
     QDBusConnection bus_;
-    QDBusServiceWatcher nameWatch_;
+    std::unique_ptr<QDBusServiceWatcher> nameWatch_;
     std::optional<QDBusPendingCall> question_;
     unsigned questions_ = 0;
     std::function<void()> onChange_;
