@@ -45,10 +45,8 @@ TrayAvailability::TrayAvailability(const QDBusConnection& bus, QObject* parent)
 
 void TrayAvailability::followBus(const QDBusConnection& bus) {
     bus_ = bus;
-    // A new watch for every connection: QDBusServiceWatcher::setConnection ignores one of the
-    // same name, and the connection that follows a restarted bus keeps its name.
-    nameWatch_ = std::make_unique<QDBusServiceWatcher>(watcherService, bus_, QDBusServiceWatcher::WatchForOwnerChange);
-    connect(nameWatch_.get(), &QDBusServiceWatcher::serviceOwnerChanged, this,
+    nameWatch_.emplace(watcherService, bus_, QDBusServiceWatcher::WatchForOwnerChange);
+    connect(&*nameWatch_, &QDBusServiceWatcher::serviceOwnerChanged, this,
             [this](const QString&, const QString& oldOwner, const QString& newOwner) {
                 watcherReturned_ = watcherReturned_ || (everAvailable_ && oldOwner.isEmpty() && !newOwner.isEmpty());
                 askWatcher();
