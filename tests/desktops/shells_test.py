@@ -21,6 +21,7 @@ from shell_session import HEIGHT, WIDTH, ShellMissing, ShellSession, wait_for
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "e2e"))
 from program_test import MAIN_WINDOW, SOON, UNTIL_WARNING, WARNING_WINDOW  # noqa: E402
 from quit_and_way_back_test import MINIMISE_BUTTON, PAST_THE_GRACE_PERIOD, write_countdown  # noqa: E402
+from command_line_test import IDLE_TOOLTIP, MINUTE_AND_SOME, NOTICE_TEXT  # noqa: E402
 
 PROGRAM = None
 SHELL = None
@@ -154,6 +155,38 @@ class ShellsTest(unittest.TestCase):
                 # xembedsniproxy, which carries no tooltip).
                 session.start_plasma_shell()
                 session.tray()
+
+    def test_the_notices_on_the_shells_own_server_postpone_and_stop(self):
+        with self.session("notices") as session:
+            # Two minutes: the notice one minute before comes after one minute.
+            session.start_program(["--countdown", "2", "--aus", "--start"])
+
+            def notice_shown():
+                return [notice for notice in session.notices() if "Nachtwerk" in notice["texts"]]
+
+            def assert_the_programs_notice(notice):
+                self.assertTrue(any(NOTICE_TEXT.fullmatch(text) for text in notice["texts"]), notice)
+                self.assertEqual(sorted(notice["buttons"]), ["5 Minuten später", "Stop"], notice)
+
+            first = wait_for(notice_shown, MINUTE_AND_SOME, "the 1-minute notice", seen=session.notices)[0]
+            assert_the_programs_notice(first)
+
+            # "5 Minuten später": six minutes left, and the notice leaves the screen.
+            session.press_notice_button("5 Minuten später")
+            wait_for(lambda: not notice_shown(), SOON, "the notice to go", seen=session.notices)
+            status, remaining, error = session.run_command(["--status"])
+            self.assertEqual((status, remaining), (0, "Restzeit: 6 Minuten\n"), error)
+
+            # The notices follow the new moment: five minutes before it, one minute on, the next.
+            second = wait_for(notice_shown, MINUTE_AND_SOME, "the 5-minute notice", seen=session.notices)[0]
+            assert_the_programs_notice(second)
+            self.assertNotEqual(second["texts"], first["texts"])
+            session.press_notice_button("Stop")
+            wait_for(lambda: not notice_shown(), SOON, "the notice to go", seen=session.notices)
+            status, idle, error = session.run_command(["--status"])
+            self.assertEqual((status, idle), (1, IDLE_TOOLTIP + "\n"), error)
+            self.assertEqual(session.power_requests(), [])
+            self.assertIsNone(session.program.poll(), session.program_output())
 
 
 if __name__ == "__main__":
