@@ -80,6 +80,11 @@ class ShellSession(DesktopSession):
             subprocess.run(["gsettings", "set", "org.gnome.shell", key, value], env=self.base_env, check=True,
                            timeout=60)
         self.base_env["XDG_CURRENT_DESKTOP"] = "GNOME"
+        # Without a display manager the shell warns once that it cannot lock the screen; its banner
+        # would stay until the user stirs and hold back every notice after it.
+        shell_data = os.path.join(self.home, ".local", "share", "gnome-shell")
+        os.makedirs(shell_data, exist_ok=True)
+        open(os.path.join(shell_data, "lock-warning-shown"), "w").close()
         if self.x11:
             arguments = ["--x11"]
         else:
