@@ -2,9 +2,7 @@
 
 #include <algorithm>
 #include <cctype>
-#include <filesystem>
 #include <map>
-#include <system_error>
 
 #include "Errors.h"
 #include "EventDispatcher.h"
@@ -137,23 +135,21 @@ GivenOptions splitWords(const std::vector<std::string>& words) {
 
 // A file given for the alarm or the program: the full path of a regular file that is there.
 std::string existingFile(const std::string& name, const std::string& workingDirectory) {
-    std::filesystem::path path = pathFromUtf8(name);
-    if (path.is_relative()) path = pathFromUtf8(workingDirectory) / path;
-    const std::string fullPath = utf8FromPath(path.lexically_normal());
+    const std::string path = pathIn(workingDirectory, name);
+    const std::string fullPath = lexicallyNormalPath(path);
     // The settings keep paths as text: a name of other bytes would read back as another file.
     if (!isUtf8(fullPath)) {
         throw NachtwerkError("Der Pfad " + quoted(validUtf8(fullPath)) +
                              " ist kein UTF-8 und l\xC3\xA4sst sich nicht in den Einstellungen speichern");
     }
     if (!ProfileFile::holdsValue(fullPath)) throw unsavablePath(fullPath);
-    std::error_code error;
-    const std::filesystem::file_status status = std::filesystem::status(path, error);
+    const PathKind kind = pathKind(path);
     // A name that ends in a separator names a folder, even where the system would open the file.
-    if (!path.has_filename() || !std::filesystem::exists(status)) {
+    if (fileNameOfPath(path).empty() || kind == PathKind::Missing) {
         throw NachtwerkError("Die Datei " + quoted(name) + " gibt es nicht");
     }
-    if (std::filesystem::is_directory(status)) throw NachtwerkError(quoted(name) + " ist ein Ordner, keine Datei");
-    if (!std::filesystem::is_regular_file(status)) {
+    if (kind == PathKind::Folder) throw NachtwerkError(quoted(name) + " ist ein Ordner, keine Datei");
+    if (kind != PathKind::RegularFile) {
         throw NachtwerkError(quoted(name) + " ist keine gew\xC3\xB6hnliche Datei");
     }
     return fullPath;

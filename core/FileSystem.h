@@ -2,7 +2,6 @@
 
 #include <chrono>
 #include <cstddef>
-#include <filesystem>
 #include <optional>
 #include <string>
 
@@ -12,10 +11,29 @@ namespace nachtwerk {
 // (posix/FileSystem.cpp, windows/FileSystem.cpp); the naming of the
 // temporary files is shared (FileSystem.cpp). Paths are UTF-8 texts.
 
-// A UTF-8 path as the system's own path: on Windows the wide form, so that a
-// folder named "Jürgen" is opened as itself and not read in the ANSI code page.
-inline std::filesystem::path pathFromUtf8(const std::string& utf8) { return std::filesystem::u8path(utf8); }
-inline std::string utf8FromPath(const std::filesystem::path& path) { return path.u8string(); }
+// Path texts as the system reads them: its separators (on Windows the
+// backslash and "/"), its roots (C:\ and \\server\share\ on Windows, / on Linux).
+// The folder a path lies in; "" for a bare name.
+std::string folderOfPath(const std::string& path);
+// The last part of a path; "" where the path ends in a separator or is a root.
+std::string fileNameOfPath(const std::string& path);
+// name (a relative path) in folder.
+std::string joinedPath(const std::string& folder, const std::string& name);
+// name itself where it is absolute, else name in folder.
+std::string pathIn(const std::string& folder, const std::string& name);
+// The path with "." and ".." resolved by the text alone (on Windows as the
+// system resolves a path it opens, every separator a backslash).
+std::string lexicallyNormalPath(const std::string& path);
+
+enum class PathKind { Missing, RegularFile, Folder, Other };
+// What is at path, through links; a link to nothing, or a path that cannot be
+// asked, is Missing.
+PathKind pathKind(const std::string& path);
+// Whether anything has that name, also a link that leads nowhere.
+bool pathEntryExists(const std::string& path);
+// Creates the folder and the missing folders above it; a failure shows in
+// what is then done in it.
+void createFolders(const std::string& folder);
 
 enum class SettingsFileState {
     Missing,     // nothing there, also a link to nothing

@@ -1,4 +1,3 @@
-#include <filesystem>
 #include <optional>
 
 #include "Errors.h"
@@ -72,8 +71,7 @@ void TMainForm::IniFileLaden() {
 void TMainForm::IniFileSpeichern() {
     const std::string path = settingsPath();
     // The configuration folder may not exist yet; a failure shows as the save's own.
-    std::error_code ignored;
-    std::filesystem::create_directories(pathFromUtf8(path).parent_path(), ignored);
+    createFolders(folderOfPath(path));
 
     std::string modeText = "Zeit";
     if (rbDayly.chosen()) modeText = dailyModeText;

@@ -1,7 +1,5 @@
 #include "SettingsLocation.h"
 
-#include <filesystem>
-
 #include "Errors.h"
 #include "FileSystem.h"
 #include "ProfileFile.h"
@@ -11,24 +9,20 @@ namespace nachtwerk {
 namespace {
 
 std::string folderOf(const std::string& path) {
-    const std::string folder = utf8FromPath(pathFromUtf8(path).parent_path());
+    const std::string folder = folderOfPath(path);
     return folder.empty() ? "." : folder;
 }
 
-bool exists(const std::string& path) {
-    std::error_code error;
-    return std::filesystem::exists(pathFromUtf8(path), error);
-}
+bool exists(const std::string& path) { return pathKind(path) != PathKind::Missing; }
 
 bool folderWritable(const std::string& folder) {
-    std::error_code error;
-    return std::filesystem::is_directory(pathFromUtf8(folder), error) && canCreateFilesIn(folder);
+    return pathKind(folder) == PathKind::Folder && canCreateFilesIn(folder);
 }
 
 }  // namespace
 
 std::string settingsPathBesideExecutable(const std::string& executablePath) {
-    const std::string name = utf8FromPath(pathFromUtf8(executablePath).filename());
+    const std::string name = fileNameOfPath(executablePath);
     if (name.size() >= 4 && name[name.size() - 4] == '.') {
         return executablePath.substr(0, executablePath.size() - 3) + "ini";
     }
@@ -36,13 +30,12 @@ std::string settingsPathBesideExecutable(const std::string& executablePath) {
 }
 
 std::string settingsPathInConfigurationFolder() {
-    return utf8FromPath(pathFromUtf8(userSettingsFolder()) / "Nachtwerk.ini");
+    return joinedPath(userSettingsFolder(), "Nachtwerk.ini");
 }
 
 bool isInstalledProgram(const std::string& executablePath) {
-    std::error_code error;
-    return std::filesystem::is_directory(
-        pathFromUtf8(folderOf(executablePath)) / NACHTWERK_DATA_FOLDER_FROM_PROGRAM_FOLDER, error);
+    return pathKind(joinedPath(folderOf(executablePath), NACHTWERK_DATA_FOLDER_FROM_PROGRAM_FOLDER)) ==
+           PathKind::Folder;
 }
 
 std::string settingsPathForSaving(const std::string& executablePath) {
@@ -54,13 +47,12 @@ std::string settingsPathForSaving(const std::string& executablePath) {
 void carryOverSettingsOfEarlierVersion(const std::string& executablePath) {
     if (!isInstalledProgram(executablePath)) return;
     const std::string target = settingsPathInConfigurationFolder();
-    std::error_code error;
-    if (std::filesystem::exists(std::filesystem::symlink_status(pathFromUtf8(target), error))) return;
+    if (pathEntryExists(target)) return;
     // Earlier versions were installed as "Nachtwerk", with their file beside it.
     for (const std::string& earlier : {settingsPathBesideExecutable(executablePath),
-                                       utf8FromPath(pathFromUtf8(folderOf(executablePath)) / "Nachtwerk.ini")}) {
-        if (!std::filesystem::is_regular_file(pathFromUtf8(earlier), error)) continue;
-        std::filesystem::create_directories(pathFromUtf8(target).parent_path(), error);
+                                       joinedPath(folderOf(executablePath), "Nachtwerk.ini")}) {
+        if (pathKind(earlier) != PathKind::RegularFile) continue;
+        createFolders(folderOfPath(target));
         try {
             // The profile file keeps every line it does not write; an unreadable file is never saved.
             ProfileFile::load(earlier).save(target);

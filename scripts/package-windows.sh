@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Builds the Windows program for 64 and 32 bit (Release, stripped) and makes
 #   dist/Nachtwerk-3.0-win64.zip, dist/Nachtwerk-3.0-win32.zip   portable: the
-#       program and notify.wav in a folder Nachtwerk, settings beside them;
+#       program, notify.wav and README.md (what the about window's links open)
+#       in a folder Nachtwerk, settings beside them;
 #   dist/Nachtwerk-3.0-setup-win64.exe, dist/Nachtwerk-3.0-setup-win32.exe   NSIS
 #       installers of the 64- and the 32-bit program, per user into
 #       %LOCALAPPDATA%\Programs\Nachtwerk, with a Start-menu entry and an uninstaller.
@@ -12,21 +13,20 @@ dist="$root/dist"
 version=3.0
 jobs=$(nproc)
 
+# The presets windows-x64-release and windows-i686-release (CMakePresets.json).
 release_build() {
-    local triplet=$1 folder=$2
-    cmake -S "$root" -B "$folder" -G Ninja --toolchain "$root/cmake/mingw-$triplet.cmake" \
-          -DCMAKE_BUILD_TYPE=Release -DNACHTWERK_BUILD_GUI=OFF \
-          -DNACHTWERK_GOOGLETEST_SOURCE=/usr/src/googletest > /dev/null
-    cmake --build "$folder" --target nachtwerk_windows --parallel "$jobs"
+    local preset=$1
+    (cd "$root" && cmake --preset "$preset" > /dev/null && cmake --build --preset "$preset" --parallel "$jobs")
 }
 
-# The program's folder of one architecture: the stripped program and its sound.
+# The program's folder of one architecture: the stripped program, its sound and
+# the README that the about window's links open beside the program.
 stage() {
     local triplet=$1 folder=$2 stage=$3
     rm -rf "$stage"
     mkdir -p "$stage/Nachtwerk"
     "$triplet-w64-mingw32-strip" -o "$stage/Nachtwerk/Nachtwerk.exe" "$folder/app/win32/Nachtwerk.exe"
-    cp "$root/resources/notify.wav" "$stage/Nachtwerk/"
+    cp "$root/resources/notify.wav" "$root/README.md" "$stage/Nachtwerk/"
     # The same bytes for the same sources: fixed times in the archive.
     touch -d "2026-01-01 00:00:00 UTC" "$stage/Nachtwerk" "$stage/Nachtwerk/"*
 }
@@ -39,8 +39,8 @@ portable_zip() {
 
 mkdir -p "$dist"
 work="$root/build-windows-package"
-release_build x86_64 "$root/build-windows-x64-release"
-release_build i686 "$root/build-windows-i686-release"
+release_build windows-x64-release
+release_build windows-i686-release
 stage x86_64 "$root/build-windows-x64-release" "$work/win64"
 stage i686 "$root/build-windows-i686-release" "$work/win32"
 portable_zip "$work/win64" "$dist/Nachtwerk-$version-win64.zip"

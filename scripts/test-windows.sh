@@ -4,6 +4,10 @@
 # ones under the machine's wine64, the 32-bit ones under the 32-bit wine of an
 # i386 chroot (scripts/wine32.sh), made on the first run and kept in
 # build-wine32/. Installs what is missing of scripts/debian-packages-windows.txt.
+# Each step is a CMake preset (CMakePresets.json): configure and build
+# windows-x64 / windows-i686, test the same names (unit tests) and
+# windows-x64-e2e / windows-i686-e2e; this script installs what they need,
+# starts the wine prefixes and runs them all.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 jobs=$(nproc)
@@ -52,8 +56,7 @@ start_prefix wine64 ""
 
 build() {
     local preset=$1
-    (cd "$root" && cmake --preset "$preset" > /dev/null)
-    cmake --build "$root/build-$preset" --parallel "$jobs"
+    (cd "$root" && cmake --preset "$preset" > /dev/null && cmake --build --preset "$preset" --parallel "$jobs")
 }
 
 # A Windows program that cannot run (an i686 one without wine32) exits 0 in
@@ -74,15 +77,14 @@ run_unit_tests() {
             return 1
         fi
     done
-    (cd "$root/build-$preset" && ctest --output-on-failure --no-tests=error --parallel "$jobs" --timeout 600 -LE e2e)
+    (cd "$root" && ctest --preset "$preset" --parallel "$jobs")
 }
 
 # The end-to-end tests mostly wait (a countdown of a minute, a notice five
 # minutes ahead): both programs' run side by side, four at a time each.
 run_e2e_tests() {
     local preset=$1
-    (cd "$root/build-$preset" && ctest --output-on-failure --no-tests=error --parallel 4 --timeout 600 -L e2e) \
-        > "$root/build-$preset/e2e.log" 2>&1
+    (cd "$root" && ctest --preset "$preset-e2e") > "$root/build-$preset/e2e.log" 2>&1
 }
 
 build windows-x64

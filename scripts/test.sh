@@ -8,6 +8,10 @@ set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 "$root/scripts/install-deps.sh" debian-packages.txt debian-packages-tests.txt debian-packages-desktops.txt
 jobs=$(nproc)
+# Most end-to-end cases wait on real countdowns rather than compute, so the
+# tests run four to a processor; the busy ones (the desktop shells) claim two
+# of those places each.
+test_jobs=$((jobs * 4))
 
 # The tests' options (timeouts, the sanitizers' settings) are the CMake test
 # presets' (CMakePresets.json), so that "ctest --preset debug" runs the same.
@@ -15,7 +19,7 @@ run_suite() {
   local preset=$1 folder=$2
   (cd "$root" && cmake --preset "$preset" > /dev/null)
   cmake --build "$root/$folder" --parallel "$jobs"
-  (cd "$root" && ctest --preset "$preset" --parallel "$jobs")
+  (cd "$root" && ctest --preset "$preset" --parallel "$test_jobs")
 }
 
 run_suite debug build

@@ -40,6 +40,14 @@ using namespace nachtwerk;
 constexpr DWORD handOverTimeoutMs = 10000;
 const char* const notAnswering = "Nachtwerk l\xC3\xA4uft bereits, antwortet aber nicht.";
 
+// The core's outcome of a command and the hand-over's answer, one as the other.
+HandOverAnswer handOverAnswerOf(const CommandOutcome& outcome) {
+    return {outcome.status, outcome.standardOutput, outcome.standardError};
+}
+CommandOutcome outcomeOf(const HandOverAnswer& answer) {
+    return {answer.status, answer.standardOutput, answer.standardError};
+}
+
 // The words after the program's name, as UTF-8.
 std::vector<std::string> commandLineWords() {
     std::vector<std::string> words;
@@ -72,7 +80,7 @@ std::optional<int> answerAsLaterStart(const SingleInstance& instance, const Comm
         if (line.hasCommand() && !line.startsProgram()) return tellCaller(carryOutWithNothingRunning(line.request), title);
         return std::nullopt;
     }
-    if (const auto answer = handOverToRunningProgram(words, folder, handOverTimeoutMs)) return tellCaller(*answer, title);
+    if (const auto answer = handOverToRunningProgram(words, folder, handOverTimeoutMs)) return tellCaller(outcomeOf(*answer), title);
     if (!line.hasCommand()) {
         Win32MessageBoxes boxes;
         boxes.showError(title, notAnswering);
@@ -123,7 +131,7 @@ int runProgram(Win32MessageBoxes& messageBoxes, const EventDispatcher& startDisp
             if (GetTickCount64() >= command.deadline) return;
             const CommandLine line = readCommandLine(command.words, command.folder);
             if (const auto byItself = answerWithoutProgram(line)) {
-                answer(*byItself);
+                answer(handOverAnswerOf(*byItself));
                 return;
             }
             CommandRequest request = line.request;
@@ -132,7 +140,10 @@ int runProgram(Win32MessageBoxes& messageBoxes, const EventDispatcher& startDisp
             request.stillWanted = [deadline = command.deadline] { return GetTickCount64() < deadline; };
             commandHandedOverAtStart =
                 commandHandedOverAtStart || (line.hasCommand() && built.MainForm.inStartupLoad);
-            inCore([&built, request, answer] { carryOut(built.MainForm, request, answer); });
+            inCore([&built, request, answer] {
+                carryOut(built.MainForm, request,
+                         [answer](const CommandOutcome& outcome) { answer(handOverAnswerOf(outcome)); });
+            });
         });
     };
 

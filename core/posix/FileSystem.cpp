@@ -10,6 +10,7 @@
 #include <cerrno>
 #include <climits>
 #include <cstdlib>
+#include <filesystem>
 #include <ctime>
 #include <random>
 
@@ -205,6 +206,40 @@ void removeAbandonedTemporaryFiles(const std::string& target, std::chrono::secon
         }
     }
     ::closedir(entries);
+}
+
+std::string folderOfPath(const std::string& path) { return std::filesystem::path(path).parent_path().string(); }
+
+std::string fileNameOfPath(const std::string& path) { return std::filesystem::path(path).filename().string(); }
+
+std::string joinedPath(const std::string& folder, const std::string& name) {
+    return (std::filesystem::path(folder) / name).string();
+}
+
+std::string pathIn(const std::string& folder, const std::string& name) {
+    return std::filesystem::path(name).is_relative() ? joinedPath(folder, name) : name;
+}
+
+std::string lexicallyNormalPath(const std::string& path) {
+    return std::filesystem::path(path).lexically_normal().string();
+}
+
+PathKind pathKind(const std::string& path) {
+    std::error_code error;
+    const std::filesystem::file_status status = std::filesystem::status(path, error);
+    if (!std::filesystem::exists(status)) return PathKind::Missing;
+    if (std::filesystem::is_directory(status)) return PathKind::Folder;
+    return std::filesystem::is_regular_file(status) ? PathKind::RegularFile : PathKind::Other;
+}
+
+bool pathEntryExists(const std::string& path) {
+    std::error_code error;
+    return std::filesystem::exists(std::filesystem::symlink_status(path, error));
+}
+
+void createFolders(const std::string& folder) {
+    std::error_code ignored;
+    std::filesystem::create_directories(folder, ignored);
 }
 
 bool canCreateFilesIn(const std::string& folder) { return ::access(folder.c_str(), W_OK) == 0; }

@@ -8,11 +8,47 @@
 #include <random>
 #include <thread>
 
+#include "WideText.h"
+
 namespace nachtwerk {
 
 namespace {
 
-std::wstring wide(const std::string& utf8) { return pathFromUtf8(utf8).wstring(); }
+std::wstring wide(const std::string& utf8) { return wideFromUtf8(utf8); }
+
+bool isSeparator(char c) { return c == '\\' || c == '/'; }
+
+bool startsWithDrive(const std::string& path) {
+    return path.size() >= 2 && path[1] == ':' && ((path[0] >= 'A' && path[0] <= 'Z') || (path[0] >= 'a' && path[0] <= 'z'));
+}
+
+// The length of the path's root: "C:\" 3, "C:" 2, "\\server\share\" (also
+// "\\?\C:\") up to its fourth separator, a lone separator 1, a relative path 0.
+std::size_t rootLength(const std::string& path) {
+    if (startsWithDrive(path)) return path.size() > 2 && isSeparator(path[2]) ? 3 : 2;
+    if (path.empty() || !isSeparator(path[0])) return 0;
+    if (path.size() < 2 || !isSeparator(path[1])) return 1;
+    std::size_t end = 2;
+    for (int part = 0; part < 2 && end < path.size(); ++part) {
+        while (end < path.size() && !isSeparator(path[end])) ++end;
+        if (end < path.size()) ++end;
+    }
+    return end;
+}
+
+// Where the last part of the path begins.
+std::size_t fileNameStart(const std::string& path) {
+    const std::size_t root = rootLength(path);
+    std::size_t start = path.size();
+    while (start > root && !isSeparator(path[start - 1])) --start;
+    return start;
+}
+
+// A fully qualified path: "C:\..." or "\\server\share\...", not "\..." nor "C:...".
+bool isAbsolute(const std::string& path) {
+    if (startsWithDrive(path)) return path.size() > 2 && isSeparator(path[2]);
+    return path.size() >= 2 && isSeparator(path[0]) && isSeparator(path[1]);
+}
 
 // Closes a file handle when it goes out of scope.
 struct FileHandle {
@@ -128,7 +164,7 @@ std::optional<std::string> settingsFileSaveTarget(const std::string& path) {
         if (length == 0) return std::nullopt;
         if (length < finalPath.size()) {
             finalPath.resize(length);
-            return utf8FromPath(std::filesystem::path(finalPath));
+            return utf8FromWide(finalPath);
         }
         finalPath.resize(length + 1);
     }
@@ -158,19 +194,82 @@ bool replaceFileWhole(const std::string& target, const std::string& bytes, std::
 }
 
 void removeAbandonedTemporaryFiles(const std::string& target, std::chrono::seconds) {
-    const std::filesystem::path targetPath = pathFromUtf8(target);
-    const std::string targetName = utf8FromPath(targetPath.filename());
+    const std::string targetName = fileNameOfPath(target);
+    const std::string folder = folderOfPath(target);
     WIN32_FIND_DATAW found{};
-    const HANDLE search = FindFirstFileW((targetPath.wstring() + L".tmp*").c_str(), &found);
+    const HANDLE search = FindFirstFileW((wide(target) + L".tmp*").c_str(), &found);
     if (search == INVALID_HANDLE_VALUE) return;
     do {
-        const std::filesystem::path name(found.cFileName);
+        const std::string name = utf8FromWide(found.cFileName);
         if ((found.dwFileAttributes & (FILE_ATTRIBUTE_DIRECTORY | FILE_ATTRIBUTE_REPARSE_POINT)) != 0) continue;
-        if (!isTemporaryFileName(targetName, utf8FromPath(name))) continue;
+        if (!isTemporaryFileName(targetName, name)) continue;
         // A save under way holds its file open sharing nothing: deleting it fails, and it stays.
-        DeleteFileW((targetPath.parent_path() / name).wstring().c_str());
+        DeleteFileW(wide(joinedPath(folder, name)).c_str());
     } while (FindNextFileW(search, &found));
     FindClose(search);
+}
+
+std::string folderOfPath(const std::string& path) {
+    const std::size_t root = rootLength(path);
+    std::size_t end = fileNameStart(path);
+    // "C:\a\\b" lies in "C:\a", "C:\b" in the root "C:\".
+    while (end > root && isSeparator(path[end - 1])) --end;
+    return path.substr(0, end);
+}
+
+std::string fileNameOfPath(const std::string& path) { return path.substr(fileNameStart(path)); }
+
+std::string joinedPath(const std::string& folder, const std::string& name) {
+    if (folder.empty() || isSeparator(folder.back()) || rootLength(folder) == folder.size()) return folder + name;
+    return folder + '\\' + name;
+}
+
+std::string pathIn(const std::string& folder, const std::string& name) {
+    // "C:\x", "\\server\share\x" and "D:x" stand for themselves; "\x" lies on the folder's drive.
+    if (isAbsolute(name) || startsWithDrive(name)) return name;
+    if (rootLength(name) == 1) return (startsWithDrive(folder) ? folder.substr(0, 2) : std::string()) + name;
+    return joinedPath(folder, name);
+}
+
+std::string lexicallyNormalPath(const std::string& path) {
+    const std::wstring given = wide(path);
+    std::wstring full(MAX_PATH, L'\0');
+    for (;;) {
+        const DWORD length = GetFullPathNameW(given.c_str(), static_cast<DWORD>(full.size()), full.data(), nullptr);
+        if (length == 0) return path;
+        if (length < full.size()) {
+            full.resize(length);
+            return utf8FromWide(full);
+        }
+        full.resize(length + 1);
+    }
+}
+
+PathKind pathKind(const std::string& path) {
+    const std::wstring file = wide(path);
+    DWORD attributes = GetFileAttributesW(file.c_str());
+    if (attributes == INVALID_FILE_ATTRIBUTES) return PathKind::Missing;
+    // Opened, a link tells what it leads to and a device ("NUL", "COM1") what it is.
+    FileHandle opened(CreateFileW(file.c_str(), 0, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
+                                  OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr));
+    if (opened.valid()) {
+        if (GetFileType(opened.handle) != FILE_TYPE_DISK) return PathKind::Other;
+        BY_HANDLE_FILE_INFORMATION information{};
+        if (GetFileInformationByHandle(opened.handle, &information)) attributes = information.dwFileAttributes;
+    } else if ((attributes & FILE_ATTRIBUTE_REPARSE_POINT) != 0) {
+        return PathKind::Missing;
+    }
+    if ((attributes & FILE_ATTRIBUTE_DIRECTORY) != 0) return PathKind::Folder;
+    return (attributes & FILE_ATTRIBUTE_DEVICE) != 0 ? PathKind::Other : PathKind::RegularFile;
+}
+
+bool pathEntryExists(const std::string& path) { return GetFileAttributesW(wide(path).c_str()) != INVALID_FILE_ATTRIBUTES; }
+
+void createFolders(const std::string& folder) {
+    if (folder.empty() || pathKind(folder) == PathKind::Folder) return;
+    const std::string above = folderOfPath(folder);
+    if (above != folder) createFolders(above);
+    CreateDirectoryW(wide(folder).c_str(), nullptr);
 }
 
 bool canCreateFilesIn(const std::string& folder) {
@@ -199,7 +298,7 @@ std::string userSettingsFolder() {
         wchar_t known[MAX_PATH] = {};
         if (SUCCEEDED(SHGetFolderPathW(nullptr, CSIDL_APPDATA, nullptr, SHGFP_TYPE_CURRENT, known))) appData = known;
     }
-    return utf8FromPath(std::filesystem::path(appData) / L"Nachtwerk");
+    return joinedPath(utf8FromWide(appData), "Nachtwerk");
 }
 
 }  // namespace nachtwerk

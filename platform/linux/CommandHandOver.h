@@ -4,15 +4,9 @@
 #include <cstdint>
 #include <string>
 
-namespace nachtwerk {
+#include "HandOverAnswer.h"
 
-// The answer to a command handed to the running program: its exit status
-// and the texts for the caller's standard output and standard error.
-struct HandOverAnswer {
-    int status = 0;
-    std::string standardOutput;
-    std::string standardError;
-};
+namespace nachtwerk {
 
 // A handed-over command carries the moment by which its caller stops waiting,
 // in milliseconds of the system's monotonic clock (the same in every process

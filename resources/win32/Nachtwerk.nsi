@@ -3,7 +3,7 @@
 ; program stays writable, with a Start-menu entry and an uninstaller.
 ; A running Nachtwerk is asked to end first; where it does not, the user is
 ; told and nothing is removed or replaced.
-; makensis -INPUTCHARSET UTF8 -DARCH=<amd64|x86> -DSOURCE=<folder with Nachtwerk.exe and notify.wav>
+; makensis -INPUTCHARSET UTF8 -DARCH=<amd64|x86> -DSOURCE=<folder with Nachtwerk.exe, notify.wav and README.md>
 ;          -DOUTFILE=<setup.exe> Nachtwerk.nsi
 ; ARCH is the program's: the 64-bit program gets a 64-bit installer, the 32-bit one a 32-bit installer.
 Unicode true
@@ -84,6 +84,8 @@ Section "Nachtwerk"
   SetOutPath "$INSTDIR"
   File "${SOURCE}\Nachtwerk.exe"
   File "${SOURCE}\notify.wav"
+  ; What the about window's links open, beside the program.
+  File "${SOURCE}\README.md"
   WriteUninstaller "$INSTDIR\Uninstall.exe"
   CreateShortCut "$SMPROGRAMS\Nachtwerk.lnk" "$INSTDIR\Nachtwerk.exe"
   WriteRegStr HKCU "${UNINSTALL_KEY}" "DisplayName" "Nachtwerk 3.0"
@@ -105,6 +107,7 @@ Section "Uninstall"
   Call un.DeleteProgramFile
   Delete "$SMPROGRAMS\Nachtwerk.lnk"
   Delete "$INSTDIR\notify.wav"
+  Delete "$INSTDIR\README.md"
   Delete "$INSTDIR\Uninstall.exe"
   ; The user's settings file stays; the folder goes when nothing else is in it.
   RMDir "$INSTDIR"

@@ -19,6 +19,9 @@ INSTALLER = None
 UNINSTALL_KEY = r"HKCU\Software\Microsoft\Windows\CurrentVersion\Uninstall\Nachtwerk"
 MAIN_WINDOW = "Nachtwerk 3.0"
 SOON = 60
+INSTALLED_FILES = ["Nachtwerk.exe", "README.md", "Uninstall.exe", "notify.wav"]
+with open(os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "README.md"), "rb") as readme:
+    README_TITLE = readme.readline()
 
 
 def only(paths, what):
@@ -34,7 +37,11 @@ class InstallerTest(unittest.TestCase):
         self.assertEqual(status, 0)
         users = os.path.join(session.prefix, "drive_c", "users", "*", "AppData")
         folder = only(glob.glob(os.path.join(users, "Local", "Programs", "Nachtwerk")), "install folder")
-        self.assertEqual(sorted(os.listdir(folder)), ["Nachtwerk.exe", "Uninstall.exe", "notify.wav"])
+        self.assertEqual(sorted(os.listdir(folder)), INSTALLED_FILES)
+        # The about window's links open the README beside the program (the one
+        # of the packages' build, which a later edit of the README may have changed).
+        with open(os.path.join(folder, "README.md"), "rb") as installed:
+            self.assertEqual(installed.readline(), README_TITLE)
         return folder
 
     def start_installed(self, session, folder):
@@ -81,6 +88,7 @@ class InstallerTest(unittest.TestCase):
             wait_for(lambda: not os.path.exists(os.path.join(folder, "Uninstall.exe")), SOON,
                      "the uninstaller to remove itself")
             self.assertFalse(os.path.exists(os.path.join(folder, "notify.wav")))
+            self.assertFalse(os.path.exists(os.path.join(folder, "README.md")))
             self.assertFalse(os.path.exists(link))
             status, _ = session.run_wine("reg", ["reg", "query", UNINSTALL_KEY], 60)
             self.assertNotEqual(status, 0, "the uninstall entry is still there")
@@ -109,7 +117,7 @@ class InstallerTest(unittest.TestCase):
                 status, _ = session.run_wine("uninstall", [os.path.join(folder, "Uninstall.exe"), "/S",
                                                            "_?=" + windows_folder], 180)
                 self.assertEqual(status, 2, "the uninstaller must report that it could not finish")
-                self.assertEqual(sorted(os.listdir(folder)), ["Nachtwerk.exe", "Uninstall.exe", "notify.wav"])
+                self.assertEqual(sorted(os.listdir(folder)), INSTALLED_FILES)
                 status, _ = session.run_wine("reg", ["reg", "query", UNINSTALL_KEY], 60)
                 self.assertEqual(status, 0, "the uninstall entry must stay while the program does")
             finally:

@@ -24,12 +24,12 @@ TEST(HandOverBytes, ACommandAndAnAnswerArriveAsTheyWereSent) {
         EXPECT_EQ(received->folder, sent.folder);
         EXPECT_EQ(received->deadline, sent.deadline);
     }
-    const CommandOutcome answers[] = {
+    const HandOverAnswer answers[] = {
         {0, "Restzeit: 2 Minuten\n", ""},
         {2, "", "Ung\xC3\xBCltige Minutenzahl \xE2\x80\x9E" "5000\xE2\x80\x9C\nMehr mit: nachtwerk --help\n"},
         {3, "", ""},
     };
-    for (const CommandOutcome& sent : answers) {
+    for (const HandOverAnswer& sent : answers) {
         const auto received = decodeAnswer(encodeAnswer(sent));
         ASSERT_TRUE(received);
         EXPECT_EQ(received->status, sent.status);

@@ -67,7 +67,7 @@ std::string bytesOf(const COPYDATASTRUCT& data) {
 class AnswerWindow : public WindowBase {
 public:
     AnswerWindow() { create(L"NachtwerkAnswer", 0, WS_POPUP, L"", HWND_MESSAGE, nullptr); }
-    std::optional<CommandOutcome> answer;
+    std::optional<HandOverAnswer> answer;
 
 protected:
     LRESULT onMessage(UINT message, WPARAM wParam, LPARAM lParam) override {
@@ -103,20 +103,20 @@ std::optional<HandedOverCommand> decodeCommand(const std::string& bytes) {
     return command;
 }
 
-std::string encodeAnswer(const CommandOutcome& outcome) {
+std::string encodeAnswer(const HandOverAnswer& answer) {
     std::string bytes;
-    appendField(bytes, std::to_string(outcome.status));
-    appendField(bytes, outcome.standardOutput);
-    appendField(bytes, outcome.standardError);
+    appendField(bytes, std::to_string(answer.status));
+    appendField(bytes, answer.standardOutput);
+    appendField(bytes, answer.standardError);
     return bytes;
 }
 
-std::optional<CommandOutcome> decodeAnswer(const std::string& bytes) {
+std::optional<HandOverAnswer> decodeAnswer(const std::string& bytes) {
     const auto all = fields(bytes);
     if (!all || all->size() != 3) return std::nullopt;
     const auto status = number((*all)[0]);
     if (!status || *status > 255) return std::nullopt;
-    return CommandOutcome{static_cast<int>(*status), (*all)[1], (*all)[2]};
+    return HandOverAnswer{static_cast<int>(*status), (*all)[1], (*all)[2]};
 }
 
 CommandReceiver::CommandReceiver(Handler handler) : handler_(std::move(handler)) {
@@ -133,13 +133,13 @@ LRESULT CommandReceiver::onMessage(UINT message, WPARAM wParam, LPARAM lParam) {
     if (!command || caller == nullptr) return FALSE;
     // The answer may come later than this message (arming waits for the
     // system): it goes to the caller's window, which lives while it waits.
-    handler_(*command, [caller, self = hwnd()](const CommandOutcome& outcome) {
-        sendBytes(caller, self, answerTag(), encodeAnswer(outcome), 1000);
+    handler_(*command, [caller, self = hwnd()](const HandOverAnswer& answer) {
+        sendBytes(caller, self, answerTag(), encodeAnswer(answer), 1000);
     });
     return TRUE;
 }
 
-std::optional<CommandOutcome> handOverToRunningProgram(const std::vector<std::string>& words,
+std::optional<HandOverAnswer> handOverToRunningProgram(const std::vector<std::string>& words,
                                                        const std::string& folder, DWORD timeoutMs) {
     const ULONGLONG deadline = GetTickCount64() + timeoutMs;
     const auto remaining = [deadline]() -> DWORD {

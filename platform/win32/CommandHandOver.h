@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "Commands.h"
+#include "HandOverAnswer.h"
 #include "WindowBase.h"
 
 namespace nachtwerk {
@@ -25,8 +25,8 @@ struct HandedOverCommand {
 // The texts of the hand-over, WM_COPYDATA's bytes: fields ended by NUL.
 std::string encodeCommand(const HandedOverCommand& command);
 std::optional<HandedOverCommand> decodeCommand(const std::string& bytes);
-std::string encodeAnswer(const CommandOutcome& outcome);
-std::optional<CommandOutcome> decodeAnswer(const std::string& bytes);
+std::string encodeAnswer(const HandOverAnswer& answer);
+std::optional<HandOverAnswer> decodeAnswer(const std::string& bytes);
 
 // In the running program: a hidden window of its own that a later start
 // finds, which takes its command (WM_COPYDATA tagged with the registered
@@ -34,7 +34,7 @@ std::optional<CommandOutcome> decodeAnswer(const std::string& bytes);
 // window when the command is through (tagged "Nachtwerk.Answer").
 class CommandReceiver : public WindowBase {
 public:
-    using Answer = std::function<void(const CommandOutcome&)>;
+    using Answer = std::function<void(const HandOverAnswer&)>;
     using Handler = std::function<void(const HandedOverCommand& command, const Answer& answer)>;
 
     static constexpr const wchar_t* windowClass = L"NachtwerkCommands";
@@ -51,7 +51,7 @@ private:
 // In a later start: hands the words over to the running program and waits
 // for its answer until timeoutMs have passed since the start; nothing when
 // the program did not answer in time (or none was found).
-std::optional<CommandOutcome> handOverToRunningProgram(const std::vector<std::string>& words,
+std::optional<HandOverAnswer> handOverToRunningProgram(const std::vector<std::string>& words,
                                                        const std::string& folder, DWORD timeoutMs);
 
 }  // namespace nachtwerk
