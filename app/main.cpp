@@ -98,7 +98,7 @@ int runProgram(QApplication& application, SingleInstance& instance, const Comman
     LocalZoneFollower localZone;
     // Whether there is a tray decides what kind of window the main window is,
     // before it is first shown; the session bus answers while the windows are built.
-    TrayAvailability trayAvailability;
+    TrayAvailability trayAvailability(instance.bus());
     const CursorBlinkTimeout cursorBlink;
     QtClock clock;
     QtTimerService timers(clock);
@@ -121,7 +121,7 @@ int runProgram(QApplication& application, SingleInstance& instance, const Comman
     // Commands are served from the moment the core's windows exist, also
     // while a box of the first load of the settings is open.
     bool commandHandedOverAtStart = false;
-    const auto serveCommands = [&instance, &showState, &commandHandedOverAtStart](Nachtwerk& core) {
+    const auto serveCommands = [&instance, &showState, &commandHandedOverAtStart, &trayAvailability](Nachtwerk& core) {
         const auto inCore = [&core, &showState](const std::function<void()>& event) {
             core.dispatch(event);
             showState();
@@ -146,9 +146,14 @@ int runProgram(QApplication& application, SingleInstance& instance, const Comman
             commandHandedOverAtStart = commandHandedOverAtStart || (line.hasCommand() && core.MainForm.inStartupLoad);
             inCore([&core, request, answer] { carryOut(core.MainForm, request, answer); });
         });
-        // While no one can reach the program through the session bus, its main window stays in view.
-        instance.setOnBusChange([&core, inCore](bool connected) {
-            if (!connected) inCore([&core] { carryOut(core.MainForm, CommandRequest::showing(CommandSource::HandedOver)); });
+        // While no one can reach the program through the session bus, its main window stays in view;
+        // once the bus is back, the tray icon follows the watcher there.
+        instance.setOnBusChange([&core, inCore, &instance, &trayAvailability](bool connected) {
+            if (connected) {
+                trayAvailability.followBus(instance.bus());
+            } else {
+                inCore([&core] { carryOut(core.MainForm, CommandRequest::showing(CommandSource::HandedOver)); });
+            }
         });
     };
 
@@ -181,7 +186,7 @@ int runProgram(QApplication& application, SingleInstance& instance, const Comman
     // before the event loop runs, so before any schedule can fire.
     const auto createTheRest = [&] {
         windows.warningWindow();
-        trayIcon.emplace(program, showState);
+        trayIcon.emplace(program, showState, trayAvailability);
         notices.emplace(program, showState);
     };
     if (commandLine.hasCommand() && commandHandedOverAtStart) {

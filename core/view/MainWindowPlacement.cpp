@@ -1,6 +1,7 @@
 #include "MainWindowPlacement.h"
 
 #include "MainForm.h"
+#include "TimeLeftText.h"
 
 namespace nachtwerk {
 
@@ -17,7 +18,8 @@ MainWindowLook MainWindowPlacement::decide(const TMainForm& form, TrayPresence* 
     } else {
         look.placement = !look.intoTray && shownOnce_ ? Placement::Minimised : Placement::Hidden;
     }
-    look.title = !look.intoTray && form.armed() ? form.abfTrayIcon.hint() : form.window.caption;
+    const std::string timeLeft = look.intoTray ? std::string() : timeLeftText(form);
+    look.title = timeLeft.empty() ? form.window.caption : timeLeft;
     return look;
 }
 

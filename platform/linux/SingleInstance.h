@@ -57,6 +57,8 @@ public:
     // Called when the session bus is lost (the name is gone, no one can reach
     // the program) and when it is back and the name owned again.
     void setOnBusChange(std::function<void(bool connected)> onChange) { onBusChange_ = std::move(onChange); }
+    // The program's own session connection, the one followed; a new one after the bus came back.
+    const QDBusConnection& bus() const { return bus_; }
 
 public Q_SLOTS:
     // Shows the main window un-minimised, raised and active.

@@ -288,6 +288,17 @@ class ShellSession(DesktopSession):
         shown = [w for w in self.windows() if w["shown"]]
         return shown[-1] if shown else self.NO_WINDOW
 
+    # --- the tray, as the shell shows it ---
+
+    GNOME_TRAY_LABELS = """
+        Object.values(Main.panel.statusArea).filter(i => i && i._indicator && i._indicator.id === %s)
+            .map(i => i._label ? i._label.get_text() : '')"""
+
+    def tray_labels(self, item_id):
+        """GNOME Shell with the AppIndicator extension: the label beside each icon of the item with
+        this Id in the top bar ('' where it shows none)."""
+        return self.eval(self.GNOME_TRAY_LABELS % json.dumps(item_id))
+
     # --- input ---
 
     def press_key(self, key):
@@ -424,5 +435,12 @@ class ShellSession(DesktopSession):
         helper = os.environ["NACHTWERK_FULLSCREEN_WINDOW"]
         env = dict(self.base_env, QT_QPA_PLATFORM="xcb" if self.x11 else "wayland")
         process = self._spawn("fullscreen-window", [helper], env)
-        return wait_for(lambda: [w for w in self.windows() if w["pid"] == process.pid and w["fullscreen"]], 60,
-                        "the full-screen window", seen=self.windows)[0]
+        shown = lambda: [w for w in self.windows() if w["pid"] == process.pid and w["fullscreen"]]
+        window = wait_for(shown, 60, "the full-screen window", seen=self.windows)[0]
+        # Started from the launcher it would have the focus; started without the launcher's token, a
+        # shell's focus stealing prevention may leave it behind the focused window on a loaded
+        # machine. The user then brings it to the front from the task bar.
+        if not window["focused"]:
+            self.activate(window)
+        return wait_for(lambda: [w for w in shown() if w["focused"]], 30,
+                        "the full-screen window to have the focus", seen=self.windows)[0]

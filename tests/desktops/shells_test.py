@@ -156,10 +156,38 @@ class ShellsTest(unittest.TestCase):
             self.assertEqual([name for name, _ in session.power_requests()], ["PowerOff"])
 
             if SHELL.startswith("plasma"):
-                # Plasma's shell comes up late: its notification area takes the icon (through
-                # xembedsniproxy, which carries no tooltip).
+                # Plasma's shell comes up late: its notification area takes the program's own item,
+                # with the tooltip; Qt's XEmbed icon, which stood in, goes, and with it any stand-in
+                # xembedsniproxy had made of it.
                 session.start_plasma_shell()
-                session.tray()
+                tray = session.program_tray()
+                wait_for(lambda: tray.tooltip() == "Nachtwerk nicht aktiv", SOON, "the tooltip",
+                         seen=tray.tooltip)
+                wait_for(lambda: len(session.tray_items()) == 1, SOON, "the program's item alone",
+                         seen=session.tray_items)
+
+    def test_the_tray_tells_the_time_left_where_the_shell_shows_it_and_its_stop_stops(self):
+        with self.session("tray") as session:
+            session.start_program(["--countdown", "5", "--aus", "--start"])
+            tray = session.program_tray()
+            wait_for(lambda: tray.tooltip() == "Restzeit: 5 Minuten", SOON, "the armed tooltip", seen=tray.tooltip)
+            if SHELL.startswith("gnome"):
+                # The extension shows no tooltip: the time left stands beside the icon, in its words.
+                wait_for(lambda: session.tray_labels("nachtwerk") == ["Restzeit: 5 Minuten"], SOON,
+                         "the label beside the icon", seen=lambda: session.tray_labels("nachtwerk"))
+            else:
+                # Plasma shows the tooltip, so the item carries no label.
+                self.assertEqual(str(tray.property("XAyatanaLabel")), "")
+
+            tray.click("Stop")
+            wait_for(lambda: tray.tooltip() == "Nachtwerk nicht aktiv", SOON, "the idle tooltip", seen=tray.tooltip)
+            if SHELL.startswith("gnome"):
+                wait_for(lambda: session.tray_labels("nachtwerk") == [""], SOON, "the label to go",
+                         seen=lambda: session.tray_labels("nachtwerk"))
+            status, _, _ = session.run_command(["--status"])
+            self.assertEqual(status, 1)
+            self.assertEqual(session.power_requests(), [])
+            self.assertIsNone(session.program.poll(), session.program_output())
 
     def test_the_notices_on_the_shells_own_server_postpone_and_stop(self):
         with self.session("notices") as session:

@@ -168,7 +168,7 @@ class DesktopSession:
 
         self._spawn("openbox", ["openbox", "--sm-disable"], self.base_env)
         if self.tray_kind == "sni":
-            self._start_watcher()
+            self.start_watcher()
         elif self.tray_kind == "xembed":
             self.start_xembed_tray()
         self._spawn("accessibility-bus", ["/usr/libexec/at-spi-bus-launcher", "--launch-immediately"],
@@ -211,7 +211,8 @@ class DesktopSession:
         if os.path.exists(helper):
             shutil.copy2(helper, os.path.join(self.app_folder, WAKE_HELPER))
 
-    def _start_watcher(self):
+    def start_watcher(self):
+        """Our StatusNotifierWatcher (and host), as a panel that comes up runs one."""
         watcher = self._spawn("watcher", [PYTHON, os.path.join(HERE, "status_notifier_watcher.py")],
                               self.base_env, stdout=subprocess.PIPE)
         if read_line(watcher.stdout, 60, "the StatusNotifierWatcher to start") != b"ready":
@@ -231,7 +232,7 @@ class DesktopSession:
         self.watcher.wait(30)
         wait_for(lambda: not self.session_bus.name_has_owner(WATCHER), 30,
                  "the watcher to leave the bus")
-        self._start_watcher()
+        self.start_watcher()
 
     def _start_x_server(self):
         read_end, write_end = os.pipe()
@@ -541,6 +542,8 @@ class DesktopSession:
     # --- the tray icon, as the panel sees it ---
 
     def tray_items(self):
+        if not self.session_bus.name_has_owner(WATCHER):
+            return []
         watcher = self.session_bus.get_object(WATCHER, WATCHER_PATH)
         return [str(item) for item in watcher.Get(WATCHER, "RegisteredStatusNotifierItems",
                                                   dbus_interface="org.freedesktop.DBus.Properties")]
@@ -548,6 +551,19 @@ class DesktopSession:
     def tray(self, timeout=60):
         item = wait_for(self.tray_items, timeout, "the tray icon to register")[0]
         return TrayItem(self.session_bus, item)
+
+    def program_tray(self, timeout=60):
+        """The program's own item (its Id "nachtwerk"), among whatever else the watcher holds."""
+        def ours():
+            for item in self.tray_items():
+                tray = TrayItem(self.session_bus, item)
+                try:
+                    if str(tray.property("Id")) == "nachtwerk":
+                        return tray
+                except dbus.exceptions.DBusException:
+                    continue  # gone meanwhile, or not an item
+            return None
+        return wait_for(ours, timeout, "the program's tray item to register", seen=self.tray_items)
 
     # --- the mock logind ---
 
@@ -564,8 +580,10 @@ class TrayItem:
     MENU = "com.canonical.dbusmenu"
 
     def __init__(self, bus, item):
-        service, path = item.split("/", 1)
-        self.object = bus.get_object(service, "/" + path)
+        # "name/path" (Plasma, our watcher), "name@/path" or a name alone (GNOME's extension:
+        # the item's default path).
+        service, _, path = item.replace("@/", "/").partition("/")
+        self.object = bus.get_object(service, "/" + (path or "StatusNotifierItem"))
         self.bus = bus
         self.service = service
         self.item = item

@@ -136,12 +136,23 @@ class EveryWayInTest(unittest.TestCase):
             self.assertEqual(session.power_requests(), [])
             self.assert_command(session, ["--stop"], 0)
 
+    def arm_and_restart_the_session_bus(self, session, minutes):
+        """Arms a power-off in so many minutes from the command line, then restarts the session bus daemon."""
+        session.start_program(["--countdown", str(minutes), "--aus", "--start"])
+        tray = session.tray()
+        wait_for(lambda: tray.tooltip() == "Restzeit: %d Minuten" % minutes, SOON, "the armed countdown",
+                 seen=tray.tooltip)
+        session.restart_session_bus()
+
+    def assert_no_power_request_by_then(self, session, minutes):
+        """Past the armed moment and its warning, no power request came and the program still runs."""
+        time.sleep(minutes * 60 + PAST_THE_WARNING)
+        self.assertEqual(session.power_requests(), [])
+        self.assertIsNone(session.program.poll(), "the program ended")
+
     def test_after_the_session_bus_restarted_the_program_answers_and_can_be_stopped(self):
         with DesktopSession(PROGRAM, "session-bus-restart") as session:
-            session.start_program(["--countdown", "2", "--aus", "--start"])
-            tray = session.tray()
-            wait_for(lambda: tray.tooltip() == "Restzeit: 2 Minuten", SOON, "the armed countdown", seen=tray.tooltip)
-            session.restart_session_bus()
+            self.arm_and_restart_the_session_bus(session, 2)
             # While the bus is gone, and after, the main window is the way back; with the tray
             # gone it shows the time left as its title.
             wait_for(lambda: [window for window in session.client_windows() if not session.is_minimised(window)],
@@ -151,9 +162,21 @@ class EveryWayInTest(unittest.TestCase):
             self.assertTrue(status)
             self.assert_command(session, ["--stop"], 0)
             self.assert_command(session, ["--status"], 1)
-            time.sleep(2 * 60 + PAST_THE_WARNING)
-            self.assertEqual(session.power_requests(), [])
-            self.assertIsNone(session.program.poll(), "the program ended")
+            self.assert_no_power_request_by_then(session, 2)
+
+    def test_after_the_session_bus_restarted_the_tray_item_is_registered_again_and_its_stop_stops(self):
+        with DesktopSession(PROGRAM, "session-bus-restart-tray") as session:
+            self.arm_and_restart_the_session_bus(session, 1)
+            # The panel's watcher went with the old bus; the one of the new bus takes the item again.
+            session.start_watcher()
+            tray = session.tray(SOON)
+            wait_for(lambda: tray.tooltip().startswith("Restzeit: "), SOON, "the armed tooltip on the new bus",
+                     seen=tray.tooltip)
+            self.assertEqual([entry[1] for entry in tray.menu_entries()], ["Öffnen", "Start", "Stop", "Beenden"])
+            tray.click("Stop")
+            wait_for(lambda: tray.tooltip() == "Nachtwerk nicht aktiv", SOON, "the idle tooltip", seen=tray.tooltip)
+            self.assert_command(session, ["--status"], 1, stdout="Nachtwerk nicht aktiv\n")
+            self.assert_no_power_request_by_then(session, 1)
 
 
 if __name__ == "__main__":

@@ -290,6 +290,29 @@ class QuitAndWayBackTest(unittest.TestCase):
                      "the main window to go into the tray", seen=session.client_windows)
             self.assert_program_running(session)
 
+    def test_a_status_notifier_watcher_that_comes_later_gets_the_item_with_its_tooltip(self):
+        with DesktopSession(PROGRAM, "watcher-later", tray="none") as session:
+            write_countdown(session, 5)
+            session.start_program()
+            main_window = session.wait_for_window(MAIN_WINDOW)
+            self.assertEqual(session.run_command(["--start"])[0], 0)
+            # Without a tray the main window waits minimised.
+            wait_for(lambda: session.is_minimised(main_window), SOON, "the main window to be minimised")
+            self.assertEqual(session.tray_items(), [])
+
+            session.start_watcher()
+            tray = session.tray(SOON)
+            self.assertEqual(tray.tooltip(), "Restzeit: 5 Minuten")
+            self.assertEqual([entry[1] for entry in tray.menu_entries()], ["Öffnen", "Start", "Stop", "Beenden"])
+            # The icon is in the tray now: the window goes there, no longer managed.
+            wait_for(lambda: main_window not in session.client_windows(), SOON,
+                     "the main window to go into the tray", seen=session.client_windows)
+            tray.click("Stop")
+            wait_for(lambda: tray.tooltip() == "Nachtwerk nicht aktiv", SOON, "the idle tooltip", seen=tray.tooltip)
+            self.assertEqual(len(session.tray_items()), 1, session.tray_items())
+            self.assertEqual(session.power_requests(), [])
+            self.assert_program_running(session)
+
     def test_a_second_start_hands_over_to_the_running_program(self):
         with DesktopSession(PROGRAM, "second") as session:
             write_countdown(session, 3)

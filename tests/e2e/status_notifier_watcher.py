@@ -6,7 +6,8 @@ and says a host is present, which is what makes Qt choose StatusNotifierItem
 over XEmbed. For each item it also keeps every tooltip the item showed, read
 at each NewToolTip signal, so that a test sees a text that stood for less
 than a second. Run it on a private session bus; it prints "ready" once its
-names are owned.
+names are owned. With --gnome-shell it also owns org.gnome.Shell, as the
+watcher of GNOME's AppIndicator extension runs in the shell.
 """
 import os
 import sys
@@ -150,6 +151,8 @@ def main():
     watcher = Watcher(bus)
     names = [dbus.service.BusName(WATCHER, bus, do_not_queue=True),
              dbus.service.BusName("org.kde.StatusNotifierHost-%d" % os.getpid(), bus)]
+    if "--gnome-shell" in sys.argv[1:]:
+        names.append(dbus.service.BusName("org.gnome.Shell", bus, do_not_queue=True))
     print("ready", flush=True)
     loop = GLib.MainLoop()
     GLib.unix_signal_add(GLib.PRIORITY_DEFAULT, 15, loop.quit)

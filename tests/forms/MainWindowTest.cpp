@@ -347,7 +347,7 @@ void MainWindowTest::endingTheProgramDuringTheWarningCountEndsItAtOnce() {
 
 void MainWindowTest::withoutATrayHidingMinimisesAndTheTitleTellsTheSchedule() {
     WindowsFixture fixture;
-    nachtwerk::TrayAvailability tray;
+    nachtwerk::TrayAvailability tray(QDBusConnection::sessionBus());
     if (tray.available()) QSKIP("this machine's session has a notification area");
     nachtwerk::MainWindow& window = fixture.mainWindow();
     window.followTray(tray);

@@ -65,8 +65,10 @@ private slots:
         for (std::size_t index = 0; index < menuCases().size(); ++index) {
             const MenuCase& expected = menuCases()[index];
             Nachtwerk& nachtwerk = freshProgram();
+            // No session bus: Qt's icon, with the same menu.
+            TrayAvailability tray{QDBusConnection(QString())};
             std::unique_ptr<TrayIconView> view;
-            view = std::make_unique<TrayIconView>(nachtwerk, [&view] { view->sync(); });
+            view = std::make_unique<TrayIconView>(nachtwerk, [&view] { view->sync(); }, tray);
             const QList<QAction*> actions = view->menu().actions();
             QCOMPARE(actions.size(), static_cast<qsizetype>(menuCases().size()));
             QCOMPARE(actions[static_cast<qsizetype>(index)]->text(), QString::fromUtf8(expected.caption));

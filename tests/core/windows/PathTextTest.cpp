@@ -107,5 +107,29 @@ TEST(WindowsPaths, KindsOfCyrillicLongAndMissingPaths) {
     EXPECT_TRUE(std::filesystem::is_directory(standard(joinedPath(cyrillic, std::string(40, 'a'))), error));
 }
 
+TEST(WindowsPaths, ALinkIsWhatItLeadsToAndOneToNothingIsMissingButThere) {
+    testing::TemporaryFolder folder;
+    const std::string file = folder / "wecker.wav";
+    testing::writeFileBytes(file, "RIFF");
+    const std::string toFile = folder / "\xD0\xA1\xD1\x81\xD1\x8B\xD0\xBB\xD0\xBA\xD0\xB0.wav";
+    const std::string toFolder = folder / "Ordner";
+    const std::string toNothing = folder / "weg.wav";
+    const auto link = [](const std::string& name, const std::string& target, DWORD flags) {
+        return CreateSymbolicLinkW(std::filesystem::u8path(name).c_str(), std::filesystem::u8path(target).c_str(),
+                                   flags | SYMBOLIC_LINK_FLAG_ALLOW_UNPRIVILEGED_CREATE) != 0;
+    };
+    // wine answers that it made the link, and nothing is there.
+    if (!link(toFile, file, 0) || GetFileAttributesW(std::filesystem::u8path(toFile).c_str()) == INVALID_FILE_ATTRIBUTES) {
+        GTEST_SKIP() << "this system makes no symbolic links here";
+    }
+    ASSERT_TRUE(link(toFolder, folder.path().u8string(), SYMBOLIC_LINK_FLAG_DIRECTORY));
+    ASSERT_TRUE(link(toNothing, folder / "gibt-es-nicht.wav", 0));
+
+    EXPECT_EQ(pathKind(toFile), PathKind::RegularFile);
+    EXPECT_EQ(pathKind(toFolder), PathKind::Folder);
+    EXPECT_EQ(pathKind(toNothing), PathKind::Missing);
+    EXPECT_TRUE(pathEntryExists(toNothing));
+}
+
 }  // namespace
 }  // namespace nachtwerk
