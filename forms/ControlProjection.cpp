@@ -6,8 +6,6 @@
 #include <QString>
 #include <QWidget>
 
-#include "WindowActivation.h"
-
 namespace nachtwerk {
 
 void showVisible(QWidget& widget, bool visible) {
@@ -66,7 +64,7 @@ bool showWindowState(QWidget& window, const WindowState& state, std::uint64_t& s
     // Raising and activating leave a window the desktop minimised where it is.
     if (window.isMinimized()) window.setWindowState(window.windowState() & ~Qt::WindowMinimized);
     window.raise();
-    activateNow(window);
+    window.activateWindow();
     return true;
 }
 

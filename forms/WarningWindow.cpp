@@ -8,7 +8,6 @@
 #include "ControlProjection.h"
 #include "OpenDialogs.h"
 #include "Pictures.h"
-#include "WindowActivation.h"
 #include "WindowSystemFlush.h"
 #include "ui_EndeForm.h"
 
@@ -96,7 +95,7 @@ void WarningWindow::takeFrontBack() {
         return;
     }
     raise();
-    activateNow(*this);
+    activateWindow();
 }
 
 void WarningWindow::keyPressEvent(QKeyEvent* event) {
