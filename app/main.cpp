@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <filesystem>
 #include <functional>
+#include <malloc.h>
 #include <optional>
 #include <string>
 #include <vector>
@@ -36,7 +37,7 @@ namespace {
 
 using namespace nachtwerk;
 
-constexpr int prepareWarningAfterMs = 1000;
+constexpr int trimAfterStartMs = 1000;
 const char* const notAnswering = "Nachtwerk l\xC3\xA4uft bereits, antwortet aber nicht.";
 
 void print(std::FILE* stream, const std::string& text) {
@@ -66,8 +67,9 @@ QStringList texts(const std::vector<std::string>& words) {
 // A second start hands its command line to the program that runs already and
 // ends with its answer; a command that needs no program finds nothing armed
 // when none runs. Nothing when this is the user's one program.
-std::optional<int> handOverToRunningProgram(SingleInstance& instance, const CommandLine& commandLine,
-                                            const std::vector<std::string>& words, const std::string& folder) {
+std::optional<int> handOverToRunningProgram(SingleInstance& instance, GermanLanguage& german,
+                                            const CommandLine& commandLine, const std::vector<std::string>& words,
+                                            const std::string& folder) {
     switch (instance.claim(texts(words), QString::fromStdString(folder), commandLine.startsProgram() || !commandLine.hasCommand())) {
         case SingleInstance::Start::First:
             return std::nullopt;
@@ -80,7 +82,7 @@ std::optional<int> handOverToRunningProgram(SingleInstance& instance, const Comm
         case SingleInstance::Start::OtherNotAnswering:
             if (commandLine.hasCommand()) return report({commandNotAnswered, "", std::string(notAnswering) + "\n"});
             {
-                QtMessageBoxes messageBoxes;
+                QtMessageBoxes messageBoxes([&german] { german.loadQtTexts(); });
                 QtProgramLocation programLocation;
                 messageBoxes.showError(programTitle(programLocation.executablePath()), notAnswering);
             }
@@ -91,7 +93,8 @@ std::optional<int> handOverToRunningProgram(SingleInstance& instance, const Comm
 
 // Makes the services, the core and the views, carries out the program's own
 // command line, and runs the event loop.
-int runProgram(QApplication& application, SingleInstance& instance, const CommandLine& commandLine) {
+int runProgram(QApplication& application, SingleInstance& instance, GermanLanguage& german,
+               const CommandLine& commandLine) {
     // Before the first widget is made.
     GroupBoxFrameStyle::useInPlaceOfFusion();
     // Before the clock is first read.
@@ -103,8 +106,9 @@ int runProgram(QApplication& application, SingleInstance& instance, const Comman
     QtClock clock;
     QtTimerService timers(clock);
     localZone.setOnChange([&timers] { timers.wallClockChanged(); });
-    QtMessageBoxes messageBoxes;
-    QtFileDialog fileDialog;
+    const auto loadQtTexts = [&german] { german.loadQtTexts(); };
+    QtMessageBoxes messageBoxes(loadQtTexts);
+    QtFileDialog fileDialog(loadQtTexts);
     QtScreen screen;
     QtProgramLocation programLocation;
     LinuxServices linuxServices(programLocation);
@@ -182,10 +186,9 @@ int runProgram(QApplication& application, SingleInstance& instance, const Comman
     // Each way to end the program ends it at once, whatever window is open.
     QuitAtOnce quitAtOnce([&] { runInCore([&program] { program.MainForm.startClick(); }); });
 
-    // The warning window, the tray icon and the notices: all of it exists
-    // before the event loop runs, so before any schedule can fire.
+    // The tray icon and the notices exist before the event loop runs, so
+    // before any schedule can fire; the warning window comes with the arming.
     const auto createTheRest = [&] {
-        windows.warningWindow();
         trayIcon.emplace(program, showState, trayAvailability);
         notices.emplace(program, showState);
     };
@@ -214,8 +217,8 @@ int runProgram(QApplication& application, SingleInstance& instance, const Comman
         createTheRest();
     }
     showState();
-    // Once start-up has come to rest, the warning window gets ready for its first warning.
-    QTimer::singleShot(prepareWarningAfterMs, &windows.warningWindow(), &WarningWindow::prepare);
+    // Once start-up has come to rest, the heap gives back to the system what start-up left free.
+    QTimer::singleShot(trimAfterStartMs, [] { malloc_trim(0); });
     return application.exec();
 }
 
@@ -242,6 +245,6 @@ int main(int argc, char* argv[]) {
     // Before anything else is set up: a second start hands over and ends,
     // with no tray icon and no schedule of its own.
     SingleInstance instance;
-    if (const auto status = handOverToRunningProgram(instance, commandLine, words, folder)) return *status;
-    return runProgram(application, instance, commandLine);
+    if (const auto status = handOverToRunningProgram(instance, german, commandLine, words, folder)) return *status;
+    return runProgram(application, instance, german, commandLine);
 }

@@ -18,7 +18,6 @@ AboutWindow::AboutWindow(Nachtwerk& program, std::function<void()> afterEvent)
       form_(program.AboutBox),
       events_(program, std::move(afterEvent)),
       ui_(std::make_unique<Ui::AboutBox>()) {
-    loadPictures();
     ui_->setupUi(this);
     ui_->ProgramIcon->setPixmap(logoPicture());
     setFixedSize(size());

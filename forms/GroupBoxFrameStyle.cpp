@@ -2,28 +2,24 @@
 
 #include <QApplication>
 #include <QGroupBox>
-#include <QImageReader>
 #include <QStyleFactory>
 #include <QStyleOption>
 #include <qdrawutil.h>
+
+#include "Pictures.h"
 
 namespace nachtwerk {
 
 namespace {
 
 constexpr auto fusionName = "fusion";
-constexpr auto frameFile = ":/qt-project.org/styles/commonstyle/images/fusion_groupbox.png";
 // Fusion's space above the frame, beside the title's height.
 constexpr int topMarginBelowTitle = 3;
 
 }  // namespace
 
-GroupBoxFrameStyle::GroupBoxFrameStyle() : QProxyStyle(QStyleFactory::create(QString::fromLatin1(fusionName))) {
-    QImageReader reader(QString::fromLatin1(frameFile), "png");
-    // The format is known: no plug-in needs asking.
-    reader.setAutoDetectImageFormat(false);
-    frame_ = QPixmap::fromImage(reader.read());
-}
+GroupBoxFrameStyle::GroupBoxFrameStyle()
+    : QProxyStyle(QStyleFactory::create(QString::fromLatin1(fusionName))), frame_(groupBoxFramePicture()) {}
 
 void GroupBoxFrameStyle::drawPrimitive(PrimitiveElement element, const QStyleOption* option, QPainter* painter,
                                        const QWidget* widget) const {

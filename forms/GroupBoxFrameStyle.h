@@ -5,10 +5,10 @@
 
 namespace nachtwerk {
 
-// Fusion as it is, but its group-box frame comes from a picture read as PNG
-// once, with no look for the file's format. Fusion loads that picture by its
-// file name, and that look loads every image plug-in of the system (and
-// libjpeg with them) into a program that shows no image file at all.
+// Fusion as it is, but its group-box frame comes from the same picture
+// compiled in as pixels. Fusion loads that picture by its file name, and
+// that look loads every image plug-in of the system (and libjpeg with them)
+// into a program that shows no image file at all.
 class GroupBoxFrameStyle : public QProxyStyle {
 public:
     GroupBoxFrameStyle();

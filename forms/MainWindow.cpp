@@ -48,7 +48,6 @@ MainWindow::MainWindow(Nachtwerk& program, std::function<void()> afterEvent)
       form_(program.MainForm),
       events_(program, std::move(afterEvent)),
       ui_(std::make_unique<Ui::MainForm>()) {
-    loadPictures();
     ui_->setupUi(this);
     setFixedSize(size());
     // Shown first at this place on the screen, not centred.

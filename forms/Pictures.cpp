@@ -1,7 +1,8 @@
 #include "Pictures.h"
 
+#include <QDataStream>
+#include <QFile>
 #include <QImage>
-#include <QImageReader>
 #include <QPainter>
 #include <QPainterPath>
 #include <QPixmap>
@@ -9,10 +10,6 @@
 #include <initializer_list>
 
 #include "TrayPictures.h"
-
-// Q_INIT_RESOURCE must be used outside any namespace. A static library's
-// resources are not registered by themselves, so the windows do it here.
-static void registerPictureResources() { Q_INIT_RESOURCE(nachtwerk); }
 
 namespace nachtwerk {
 
@@ -48,38 +45,38 @@ void strokeWithEdge(QPainter& painter, const QPainterPath& path, const QColor& c
 
 }  // namespace
 
-// Read as PNG without probing: a probe of the format (as a QIcon or a
-// layout's pixmap makes) loads every image plug-in of the system, which
-// then stay in memory.
-static QPixmap pngPicture(const QString& name) {
-    loadPictures();
-    QImageReader reader(QStringLiteral(":/pictures/%1.png").arg(name), "png");
-    reader.setAutoDetectImageFormat(false);
-    return QPixmap::fromImage(reader.read());
+// The pictures are compiled in as their decoded pixels (written at build time
+// by tools/PicturePixels): a PNG decoded at start-up keeps libpng's code in
+// memory, and a look for the format (as a QIcon or a layout's pixmap makes)
+// loads every image plug-in of the system.
+static QPixmap compiledPicture(const QString& name) {
+    QFile file(QStringLiteral(":/pictures/%1.pixels").arg(name));
+    if (!file.open(QIODevice::ReadOnly)) return {};
+    QDataStream stream(&file);
+    quint32 width = 0, height = 0, bytesPerLine = 0, format = 0;
+    stream >> width >> height >> bytesPerLine >> format;
+    const QByteArray pixels = file.read(qint64(bytesPerLine) * height);
+    if (stream.status() != QDataStream::Ok || pixels.size() != qint64(bytesPerLine) * height) return {};
+    return QPixmap::fromImage(QImage(reinterpret_cast<const uchar*>(pixels.constData()), int(width), int(height),
+                                     int(bytesPerLine), QImage::Format(format)));
 }
 
-static QIcon pngIcon(const QString& name, std::initializer_list<int> sizes) {
+static QIcon compiledIcon(const QString& name, std::initializer_list<int> sizes) {
     QIcon icon;
-    for (int size : sizes) icon.addPixmap(pngPicture(QStringLiteral("%1-%2").arg(name).arg(size)));
+    for (int size : sizes) icon.addPixmap(compiledPicture(QStringLiteral("%1-%2").arg(name).arg(size)));
     return icon;
-}
-
-void loadPictures() {
-    static const bool registered = [] {
-        registerPictureResources();
-        return true;
-    }();
-    (void)registered;
 }
 
 // Up to 64 pixels: what title bars, task bars and window switchers ask of a
 // window. The larger sizes (decoded, they cost more than all the others
 // together) are installed in the icon theme for docks and menus.
-QIcon programIcon() { return pngIcon(QStringLiteral("nachtwerk"), {16, 22, 24, 32, 48, 64}); }
+QIcon programIcon() { return compiledIcon(QStringLiteral("nachtwerk"), {16, 22, 24, 32, 48, 64}); }
 
-QPixmap logoPicture() { return pngPicture(QStringLiteral("logo")); }
+QPixmap logoPicture() { return compiledPicture(QStringLiteral("logo")); }
 
-QIcon noEntryIcon() { return pngIcon(QStringLiteral("no-entry"), {16, 32}); }
+QPixmap groupBoxFramePicture() { return compiledPicture(QStringLiteral("fusion_groupbox")); }
+
+QIcon noEntryIcon() { return compiledIcon(QStringLiteral("no-entry"), {16, 32}); }
 
 QIcon okIcon() {
     return drawnIcon([](QPainter& painter, qreal unit) {

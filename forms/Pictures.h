@@ -5,15 +5,15 @@
 
 namespace nachtwerk {
 
-// Registers the pictures compiled into the forms library; safe to call again.
-void loadPictures();
-
 // The program's icon at the sizes of a window's icon. Start-up sets it once on the
 // application, and every window shows it from there.
 QIcon programIcon();
 
 // The logo of the about and warning windows.
 QPixmap logoPicture();
+
+// Fusion's group-box frame, as Fusion draws it.
+QPixmap groupBoxFramePicture();
 
 // The Stop button's no-entry sign.
 QIcon noEntryIcon();

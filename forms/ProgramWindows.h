@@ -11,12 +11,12 @@
 namespace nachtwerk {
 
 // The program's three windows over the core. The main window is created
-// first; the warning window when start-up asks for it, once the main window
-// is on its way to the screen and before the event loop runs, so that it
-// exists before any schedule can fire; the about window only when it is
-// first asked for, since most runs never show it. afterEvent runs after
-// every event a window passes to the core; start-up points it at sync() of
-// every view, the tray icon's included.
+// first; the warning window once a schedule is armed, so that it exists
+// before the schedule can fire, and is prepared for its first warning a
+// moment later, at rest; the about window only when it is first asked for.
+// Most runs never show either, and a program that waits unarmed holds
+// neither. afterEvent runs after every event a window passes to the core;
+// start-up points it at sync() of every view, the tray icon's included.
 class ProgramWindows {
 public:
     ProgramWindows(Nachtwerk& program, std::function<void()> afterEvent);

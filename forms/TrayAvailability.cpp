@@ -39,18 +39,18 @@ QDBusPendingCall askForTheOwnerOf(const QDBusConnection& bus, const QString& ser
 }  // namespace
 
 TrayAvailability::TrayAvailability(const QDBusConnection& bus, QObject* parent)
-    : QObject(parent), bus_(QString()), nameWatch_(watcherService, bus, QDBusServiceWatcher::WatchForOwnerChange) {
-    connect(&nameWatch_, &QDBusServiceWatcher::serviceOwnerChanged, this,
-            [this](const QString&, const QString& oldOwner, const QString& newOwner) {
-                watcherReturned_ = watcherReturned_ || (everAvailable_ && oldOwner.isEmpty() && !newOwner.isEmpty());
-                askWatcher();
-            });
+    : QObject(parent), bus_(QString()) {
     followBus(bus);
 }
 
 void TrayAvailability::followBus(const QDBusConnection& bus) {
     bus_ = bus;
-    nameWatch_.setConnection(bus_);
+    nameWatch_.emplace(watcherService, bus_, QDBusServiceWatcher::WatchForOwnerChange);
+    connect(&*nameWatch_, &QDBusServiceWatcher::serviceOwnerChanged, this,
+            [this](const QString&, const QString& oldOwner, const QString& newOwner) {
+                watcherReturned_ = watcherReturned_ || (everAvailable_ && oldOwner.isEmpty() && !newOwner.isEmpty());
+                askWatcher();
+            });
     if (bus_.isConnected()) {
         for (const char* signal : {"StatusNotifierHostRegistered", "StatusNotifierHostUnregistered"}) {
             bus_.connect(watcherService, watcherPath, watcherService, QString::fromLatin1(signal), this,

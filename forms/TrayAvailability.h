@@ -70,7 +70,9 @@ private:
     void settle();
 
     QDBusConnection bus_;
-    QDBusServiceWatcher nameWatch_;
+    // Made anew for each connection: QDBusServiceWatcher::setConnection ignores a connection with the
+    // old one's name, and the session connection is replaced under its name when the bus comes back.
+    std::optional<QDBusServiceWatcher> nameWatch_;
     std::optional<QDBusPendingCall> question_;
     unsigned questions_ = 0;
     std::function<void()> onChange_;

@@ -25,7 +25,6 @@ WarningWindow::WarningWindow(Nachtwerk& program, std::function<void()> afterEven
       form_(program.EndeForm),
       events_(program, std::move(afterEvent)),
       ui_(std::make_unique<Ui::EndeForm>()) {
-    loadPictures();
     ui_->setupUi(this);
     ui_->Image1->setPixmap(logoPicture());
     setFixedSize(TEndeForm::width, TEndeForm::height);

@@ -6,6 +6,7 @@
 #include <QFileInfo>
 #include <QFileSystemModel>
 #include <QSortFilterProxyModel>
+#include <utility>
 
 namespace nachtwerk {
 
@@ -76,7 +77,10 @@ void QtFileDialog::applyFilter(QFileDialog& dialog, const std::string& filter) {
     dialog.selectNameFilter(programsFilter);
 }
 
+QtFileDialog::QtFileDialog(std::function<void()> beforeShowing) : beforeShowing_(std::move(beforeShowing)) {}
+
 std::optional<std::string> QtFileDialog::chooseFile(const std::string& filter, const std::string& currentName) {
+    if (beforeShowing_) beforeShowing_();
     QFileDialog dialog;
     dialog.setAcceptMode(QFileDialog::AcceptOpen);
     dialog.setFileMode(QFileDialog::AnyFile);

@@ -3,6 +3,7 @@
 #include <QFileDialog>
 #include <QPointer>
 #include <QStringList>
+#include <functional>
 
 #include "FileDialog.h"
 
@@ -12,6 +13,9 @@ namespace nachtwerk {
 // taken as it stands.
 class QtFileDialog : public FileDialog {
 public:
+    // beforeShowing runs before each dialog is made (Qt's own texts may be read then).
+    explicit QtFileDialog(std::function<void()> beforeShowing = {});
+
     std::optional<std::string> chooseFile(const std::string& filter, const std::string& currentName) override;
     void cancelOpen() override;
 
@@ -24,6 +28,7 @@ public:
     static void applyFilter(QFileDialog& dialog, const std::string& filter);
 
 private:
+    std::function<void()> beforeShowing_;
     QPointer<QFileDialog> open_;
 };
 

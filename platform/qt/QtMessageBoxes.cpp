@@ -3,10 +3,14 @@
 #include <QMessageBox>
 #include <QString>
 #include <algorithm>
+#include <utility>
 
 namespace nachtwerk {
 
+QtMessageBoxes::QtMessageBoxes(std::function<void()> beforeShowing) : beforeShowing_(std::move(beforeShowing)) {}
+
 void QtMessageBoxes::show(QMessageBox::Icon icon, const std::string& title, const std::string& text) {
+    if (beforeShowing_) beforeShowing_();
     QMessageBox box(icon, QString::fromStdString(title), QString::fromStdString(text), QMessageBox::Ok);
     // Plain text: a file name in an error must not be read as markup.
     box.setTextFormat(Qt::PlainText);

@@ -62,10 +62,7 @@ class InstallerTest(unittest.TestCase):
             # The installed program keeps its settings beside it: the folder is the user's own.
             program = session.start_program(executable=os.path.join(folder, "Nachtwerk.exe"))
             main_window = session.wait_for_window(MAIN_WINDOW, 120)
-            session.xdotool("windowactivate", "--sync", main_window)
-            wait_for(lambda: session.xdotool("getactivewindow") == str(main_window), SOON,
-                     "the main window to become active")
-            time.sleep(1)
+            session.activate(main_window, SOON)
             # A countdown: the default time of day is the minute shown at the start,
             # which a slow machine may see pass before Return (arming then refuses it).
             session.keys("shift+Tab", "Right", "Right", "Return")
@@ -75,8 +72,8 @@ class InstallerTest(unittest.TestCase):
             wait_for(lambda: not session.visible_windows(MAIN_WINDOW), SOON, "arming to hide the main window")
             self.assertEqual(session.start_program("later", os.path.join(folder, "Nachtwerk.exe")).wait(SOON), 0)
             main_window = session.wait_for_window(MAIN_WINDOW, SOON)
-            session.xdotool("windowactivate", "--sync", main_window)
-            time.sleep(1)
+            # Alt+F4 goes to the active window: until the main window is, it would close nothing.
+            session.activate(main_window, SOON)
             session.keys("alt+F4")
             self.assertEqual(program.wait(SOON), 0)
 

@@ -93,11 +93,7 @@ class ProgramTest(unittest.TestCase):
         main_window = session.wait_for_window(MAIN_WINDOW, UNTIL_STARTED)
         # First shown with its outer top left corner here, not centred.
         self.assertEqual(session.geometry(main_window)[:2], (727, 119))
-        session.xdotool("windowactivate", "--sync", main_window)
-        wait_for(lambda: session.xdotool("getactivewindow") == str(main_window), SOON,
-                 "the main window to become active")
-        # The program puts the focus on its first control when it becomes active.
-        time.sleep(1)
+        session.activate(main_window, SOON)
         return main_window
 
     def wait_for_warning(self, session, armed_at):
@@ -153,10 +149,7 @@ class ProgramTest(unittest.TestCase):
 
             session.start_program("third-start").wait(UNTIL_STARTED)
             main_window = session.wait_for_window(MAIN_WINDOW, SOON)
-            session.xdotool("windowactivate", "--sync", main_window)
-            wait_for(lambda: session.xdotool("getactivewindow") == str(main_window), SOON,
-                     "the main window to become active")
-            time.sleep(1)
+            session.activate(main_window, SOON)
             # Arming again saves what the cancel loaded, the cancelled dialog having changed nothing.
             session.keys("Return")
             wait_for(lambda: b"Countdown=7\r\n" in read_settings(session), SOON,
@@ -167,7 +160,7 @@ class ProgramTest(unittest.TestCase):
             # Closing the main window ends the program at once, armed as it is.
             session.start_program("fourth-start").wait(UNTIL_STARTED)
             main_window = session.wait_for_window(MAIN_WINDOW, SOON)
-            session.xdotool("windowactivate", "--sync", main_window)
+            session.activate(main_window, SOON)
             session.keys("alt+F4")
             self.assertEqual(session.program.wait(SOON), 0)
             wait_for(lambda: not session.program_processes(), SOON, "the program to end")
@@ -179,8 +172,7 @@ class ProgramTest(unittest.TestCase):
             wait_for(lambda: red_pixels(session, main_window, *DATE_FIELD) > 20, SOON, "the date in red")
             session.click(main_window, *INFO_BUTTON)
             about = session.wait_for_window(ABOUT_WINDOW, SOON)
-            session.xdotool("windowactivate", "--sync", about)
-            time.sleep(1)
+            session.activate(about, SOON)
             # The text has the focus; Tab moves on to OK, whose Return closes the window.
             session.keys("Tab", "Return")
             wait_for(lambda: not session.visible_windows(ABOUT_WINDOW), SOON, "OK to close the about window")
@@ -327,7 +319,8 @@ class ProgramTest(unittest.TestCase):
             session.keys("Return")
             wait_for(lambda: not session.visible_windows(MAIN_WINDOW), SOON, "arming to hide the main window")
             warning = self.wait_for_warning(session, armed_at)
-            session.xdotool("windowactivate", "--sync", warning)
+            # Quickly: the warning counts only five seconds.
+            session.activate(warning, SOON, settle=0)
             session.keys("alt+F4")
             wait_for(lambda: not session.visible_windows(WARNING_WINDOW), SOON, "the warning window to close")
             # Well past the end of the grace period: no power-off ended the prefix.

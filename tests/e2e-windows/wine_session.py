@@ -262,6 +262,16 @@ class WineSession:
                            interval=0.2)
         return windows[0]
 
+    def activate(self, window, timeout=30, settle=1.0):
+        """Makes the window the active one and waits until it is: keys go to the active window only."""
+        self.xdotool("windowactivate", "--sync", window)
+        wait_for(lambda: self.xdotool("getactivewindow") == str(window), timeout,
+                 "the window %s to become active" % window)
+        # wine hands the activation to the program through its own event queue,
+        # and the program then puts the focus on its first control. A key that
+        # the window manager handles (Alt+F4) needs no settling.
+        time.sleep(settle)
+
     def mapped_windows(self):
         return set(self.xdotool("search", "--onlyvisible", "--classname", ".").split())
 

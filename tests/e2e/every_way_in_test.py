@@ -16,6 +16,8 @@ PROGRAM = None
 MAIN_WINDOW = "Nachtwerk 3.0"
 WARNING_WINDOW = "EndeForm"
 MESSAGE_BOX = "Nachtwerk"
+# The name the running program owns on the session bus.
+PROGRAM_NAME = "org.nachtwerk.nachtwerk"
 # For what a loaded machine does in a moment.
 SOON = 30
 # A one-minute countdown's warning, on a loaded machine.
@@ -167,7 +169,10 @@ class EveryWayInTest(unittest.TestCase):
     def test_after_the_session_bus_restarted_the_tray_item_is_registered_again_and_its_stop_stops(self):
         with DesktopSession(PROGRAM, "session-bus-restart-tray") as session:
             self.arm_and_restart_the_session_bus(session, 1)
-            # The panel's watcher went with the old bus; the one of the new bus takes the item again.
+            # The panel's watcher went with the old bus; the one of the new bus, come up after the
+            # program was back there, takes the item again.
+            wait_for(lambda: session.session_bus.name_has_owner(PROGRAM_NAME), SOON,
+                     "the program back on the new session bus")
             session.start_watcher()
             tray = session.tray(SOON)
             wait_for(lambda: tray.tooltip().startswith("Restzeit: "), SOON, "the armed tooltip on the new bus",

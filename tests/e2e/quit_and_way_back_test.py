@@ -127,6 +127,23 @@ class QuitAndWayBackTest(unittest.TestCase):
             self.assertEqual(session.power_requests(), [])
             self.assert_program_running(session)
 
+    def test_stop_from_the_tray_during_the_warning_count_with_the_panel_hung_cancels_it(self):
+        with DesktopSession(PROGRAM, "stop-tray-warning") as session:
+            tray, _ = self.start_into_the_warning_count(session)
+            # The panel stops answering while the count runs; its menu, drawn already, is still clicked.
+            session.pause(session.watcher)
+            tray.click("Stop")
+            wait_for(lambda: not session.visible_windows(WARNING_WINDOW), SOON, "the warning window to close")
+            wait_for(tooltip_is(tray, IDLE_TOOLTIP), SOON, "the idle tooltip", seen=tray.tooltip)
+            time.sleep(PAST_THE_GRACE_PERIOD)
+            self.assertEqual(session.power_requests(), [])
+            self.assert_program_running(session)
+            # The panel back, the item it holds is still the program's, idle, and arms again.
+            session.resume(session.watcher)
+            self.assertEqual(session.program_tray(SOON).tooltip(), IDLE_TOOLTIP)
+            self.arm_from_the_tray(session, tray)
+            self.assertEqual(tray.tooltip(), "Restzeit: 1 Minuten")
+
     def test_beenden_with_a_file_dialog_or_the_about_window_open_ends_the_program_at_once(self):
         for opened, button in (("the file dialog", OPEN_FOLDER_PICTURE), ("the about window", INFO_BUTTON)):
             with self.subTest(opened=opened), DesktopSession(PROGRAM, "quit-open") as session:

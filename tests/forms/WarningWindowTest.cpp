@@ -11,6 +11,7 @@
 #include "QtMessageBoxes.h"
 #include "WindowsFixture.h"
 #include "ui_EndeForm.h"
+#include "ui_MainForm.h"
 
 using nachtwerk::testing::WindowsFixture;
 using nachtwerk::WarningWindow;
@@ -26,6 +27,7 @@ private slots:
     void aModalDialogOpenWhenTheScheduleFiresClosesAndNeverBlocksTheCancel_data();
     void aModalDialogOpenWhenTheScheduleFiresClosesAndNeverBlocksTheCancel();
     void preparedAheadItStaysHiddenAndCountsNothing();
+    void madeWithTheArmingAndPreparedBeforeTheFiring();
 };
 
 namespace {
@@ -151,6 +153,33 @@ void WarningWindowTest::preparedAheadItStaysHiddenAndCountsNothing() {
     QVERIFY(!fixture.mainWindow().isHidden());
     fixture.fake.time.advance(10000);
     QVERIFY(fixture.fake.actions.requests.empty());
+}
+
+void WarningWindowTest::madeWithTheArmingAndPreparedBeforeTheFiring() {
+    WindowsFixture fixture;
+    const auto made = [] {
+        QList<WarningWindow*> windows;
+        for (QWidget* window : QApplication::topLevelWidgets()) {
+            if (auto* warning = qobject_cast<WarningWindow*>(window)) windows += warning;
+        }
+        return windows;
+    };
+    // Unarmed, nothing can fire: the program holds no warning window.
+    QVERIFY(made().isEmpty());
+
+    QTest::mouseClick(fixture.mainWindow().ui().btOK, Qt::LeftButton);
+    QVERIFY(fixture.main().armed());
+    QCOMPARE(made().size(), 1);
+    WarningWindow& window = *made().first();
+    QVERIFY(window.isHidden());
+    // Prepared at rest a moment after the arming, still hidden.
+    QTRY_VERIFY(window.testAttribute(Qt::WA_WState_Created));
+    QVERIFY(window.isHidden());
+
+    fire(fixture);
+    QVERIFY(QTest::qWaitForWindowExposed(&window));
+    QCOMPARE(made().size(), 1);
+    QVERIFY(fixture.program->EndeForm.Timer1.enabled());
 }
 
 QTEST_MAIN(WarningWindowTest)

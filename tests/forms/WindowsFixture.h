@@ -25,8 +25,6 @@ public:
         windows = std::make_unique<ProgramWindows>(*program, [this] { windows->sync(); });
         program->start();
         windows->sync();
-        // As at the program's start: once the main window is shown, before any tick.
-        windows->warningWindow();
     }
 
     TMainForm& main() { return program->MainForm; }
