@@ -134,7 +134,9 @@ StatusNotifierItem::StatusNotifierItem(const QString& id, const QString& title, 
 StatusNotifierItem::~StatusNotifierItem() { withdraw(); }
 
 void StatusNotifierItem::exportOn(const QDBusConnection& bus) {
-    if (exported_ && bus.isConnected() && bus.baseService() == bus_.baseService()) return;
+    // Still the connection it was exported on. The unique name alone does not tell: a restarted
+    // bus daemon hands out its names afresh, so the new connection may be named as the old one.
+    if (exported_ && bus_.isConnected() && bus.isConnected() && bus.baseService() == bus_.baseService()) return;
     withdraw();
     bus_ = bus;
     if (!bus_.isConnected()) return;

@@ -275,6 +275,23 @@ private slots:
         QVERIFY(!view->fallbackIcon()->isVisible());
     }
 
+    void aWatcherOnTheRestartedBusTakesTheItem() {
+        makeView();
+        armCountdown();
+        // The bus daemon restarts. The program's connection follows it under the same name, as the
+        // single-instance object's does, before the panel's watcher is back.
+        bus->restart();
+        QDBusConnection::disconnectFromBus(QStringLiteral("program"));
+        QDBusConnection::disconnectFromBus(QStringLiteral("panel"));
+        tray->followBus(programBus());
+        QTRY_VERIFY(tray->watcher() == TrayAvailability::Watcher::Absent);
+
+        startWatcher();
+        const QString item = view->item().serviceName() + QStringLiteral("/StatusNotifierItem");
+        QTRY_COMPARE_WITH_TIMEOUT(registeredItems(), QStringList{item}, 10000);
+        QCOMPARE(toolTip(), QString::fromStdString(mainForm().abfTrayIcon.hint()));
+    }
+
     void theItemsMenuAndClicksReachTheCore() {
         startWatcher();
         makeView();
