@@ -108,7 +108,13 @@ void MainWindow::connectInput() {
         events_.run([this] { carryOut(form_, CommandRequest::stopping(CommandSource::Window)); });
     });
     connect(ui.btInfo, &QPushButton::clicked, this, [this] { events_.run([this] { form_.btInfoClick(); }); });
-    connect(ui.btBeenden, &QPushButton::clicked, this, [this] { events_.run([this] { form_.btBeendenClick(); }); });
+    connect(ui.btBeenden, &QPushButton::clicked, this, [this] {
+        // Pressed in the window, so the window is on screen. Minimised and brought back by the
+        // shell before Qt read either change, it is still minimised to Qt, which would take the
+        // minimise asked for now as done already.
+        if (isMinimized()) setWindowState(windowState() & ~Qt::WindowMinimized);
+        events_.run([this] { form_.btBeendenClick(); });
+    });
     connect(ui.Image1, &QToolButton::clicked, this, [this] { events_.run([this] { form_.Image1Click(); }); });
 }
 
@@ -201,7 +207,7 @@ void MainWindow::showPlacement() {
     WindowState placement = form_.window;
     if (look.placement == Placement::Minimised) {
         placement.visible = true;
-        if (!isMinimized()) setWindowState(windowState() | Qt::WindowMinimized);
+        if (!isMinimized() && !bringingBack_) setWindowState(windowState() | Qt::WindowMinimized);
     }
     showWindowState(*this, placement, shownActivations_, [this] { show(); });
     watchExposure();
@@ -236,17 +242,23 @@ void MainWindow::changeEvent(QEvent* event) {
     // Without a tray, the user brought back what the core had hidden.
     if (event->type() == QEvent::ActivationChange && isActiveWindow()) {
         if (isMinimized()) setWindowState(windowState() & ~Qt::WindowMinimized);
-        if (!shownIntoTray_ && !form_.window.visible) events_.run([this] { form_.window.visible = true; });
+        if (!shownIntoTray_ && !form_.window.visible) broughtBack();
     }
     if (event->type() == QEvent::WindowStateChange) {
         const auto* change = static_cast<QWindowStateChangeEvent*>(event);
         // Brought back from the task bar by the user while the core had it
         // hidden: it is shown again, as the tray click would show it.
         if ((change->oldState() & Qt::WindowMinimized) && !isMinimized() && !isHidden() && !form_.window.visible) {
-            events_.run([this] { form_.window.visible = true; });
+            broughtBack();
         }
     }
     QWidget::changeEvent(event);
+}
+
+void MainWindow::broughtBack() {
+    bringingBack_ = true;
+    events_.run([this] { form_.window.visible = true; });
+    bringingBack_ = false;
 }
 
 void MainWindow::keyPressEvent(QKeyEvent* event) {

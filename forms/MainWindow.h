@@ -52,6 +52,8 @@ private:
     // brought the window back behind Qt's cached minimised state.
     void watchExposure();
     void exposureChanged();
+    // The user brought back the window the core had hidden.
+    void broughtBack();
 
     TMainForm& form_;
     CoreEvents events_;
@@ -63,6 +65,9 @@ private:
     bool shownIntoTray_ = true;
     QPointer<QWindow> watchedWindow_;
     bool exposed_ = false;
+    // While the core hears of broughtBack: a tick due meanwhile comes first and must not
+    // minimise the window again.
+    bool bringingBack_ = false;
     // While the window waits minimised for want of a tray: a tray may come
     // unseen, so it is asked every second, as an event of its own.
     QTimer trayPoll_;

@@ -13,6 +13,12 @@
 
 namespace nachtwerk {
 
+namespace {
+
+constexpr int takeFrontAgainEvery = 250;  // ms
+
+}  // namespace
+
 WarningWindow::WarningWindow(Nachtwerk& program, std::function<void()> afterEvent)
     : QWidget(nullptr, Qt::Window | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint),
       program_(program),
@@ -25,6 +31,8 @@ WarningWindow::WarningWindow(Nachtwerk& program, std::function<void()> afterEven
     ui_->BitBtn1->setIcon(cancelIcon());
     connect(ui_->BitBtn1, &QPushButton::clicked, this, [this] { events_.run([this] { form_.BitBtn1Click(); }); });
     move(form_.left, form_.top);
+    takeFrontAgain_.setInterval(takeFrontAgainEvery);
+    connect(&takeFrontAgain_, &QTimer::timeout, this, &WarningWindow::takeFrontBack);
     sync();
 }
 
@@ -74,13 +82,19 @@ bool WarningWindow::event(QEvent* event) {
     // window, say) goes above windows kept above on KWin: the warning takes
     // the front and the focus back, so it stays seen and Esc still cancels.
     if (event->type() == QEvent::WindowDeactivate && isVisible()) {
-        QTimer::singleShot(0, this, [this] {
-            if (!isVisible() || isActiveWindow()) return;
-            raise();
-            activateWindow();
-        });
+        QTimer::singleShot(0, this, &WarningWindow::takeFrontBack);
+        takeFrontAgain_.start();
     }
     return QWidget::event(event);
+}
+
+void WarningWindow::takeFrontBack() {
+    if (!isVisible() || isActiveWindow()) {
+        takeFrontAgain_.stop();
+        return;
+    }
+    raise();
+    activateWindow();
 }
 
 void WarningWindow::keyPressEvent(QKeyEvent* event) {

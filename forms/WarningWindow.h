@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QTimer>
 #include <QWidget>
 #include <cstdint>
 #include <functional>
@@ -40,6 +41,8 @@ protected:
 
 private:
     void showLabels();
+    // Takes the front and the focus back from a window activated during the count.
+    void takeFrontBack();
 
     Nachtwerk& program_;
     TEndeForm& form_;
@@ -47,6 +50,9 @@ private:
     std::unique_ptr<Ui::EndeForm> ui_;
     std::uint64_t shownActivations_ = 0;
     bool labelsMeasured_ = false;
+    // Asks again until the window has the focus: a shell may refuse an activation that it
+    // takes for older than the click that took the focus away.
+    QTimer takeFrontAgain_;
 };
 
 }  // namespace nachtwerk

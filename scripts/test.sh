@@ -8,10 +8,10 @@ set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 "$root/scripts/install-deps.sh" debian-packages.txt debian-packages-tests.txt debian-packages-desktops.txt
 jobs=$(nproc)
-# Most end-to-end cases wait on real countdowns rather than compute, so the
-# tests run four to a processor; the busy ones (the desktop shells) claim two
-# of those places each.
-test_jobs=$((jobs * 4))
+# Most end-to-end cases wait on real countdowns rather than compute, so on a
+# small machine eight tests run at once (measured on two processors), else
+# one a processor; the busy ones (the desktop shells) claim two places each.
+test_jobs=$(( jobs > 8 ? jobs : 8 ))
 
 # The tests' options (timeouts, the sanitizers' settings) are the CMake test
 # presets' (CMakePresets.json), so that "ctest --preset debug" runs the same.

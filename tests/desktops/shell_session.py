@@ -27,6 +27,8 @@ HERE = os.path.dirname(os.path.abspath(__file__))
 WIDTH, HEIGHT = 1024, 768
 APPINDICATOR = "ubuntu-appindicators@ubuntu.com"
 SINK = "org.nachtwerk.test.KWinSink"
+# plasmashell's desktop and panel: without it, it ends at once (plasma-desktop-data).
+PLASMA_DESKTOP = "/usr/share/plasma/shells/org.kde.plasma.desktop"
 
 
 class ShellMissing(SessionError):
@@ -78,6 +80,11 @@ class ShellSession(DesktopSession):
             subprocess.run(["gsettings", "set", "org.gnome.shell", key, value], env=self.base_env, check=True,
                            timeout=60)
         self.base_env["XDG_CURRENT_DESKTOP"] = "GNOME"
+        # Without a display manager the shell warns once that it cannot lock the screen; its banner
+        # would stay until the user stirs and hold back every notice after it.
+        shell_data = os.path.join(self.home, ".local", "share", "gnome-shell")
+        os.makedirs(shell_data, exist_ok=True)
+        open(os.path.join(shell_data, "lock-warning-shown"), "w").close()
         if self.x11:
             arguments = ["--x11"]
         else:
@@ -112,7 +119,7 @@ class ShellSession(DesktopSession):
     def _start_kwin(self):
         self.base_env.update(XDG_CURRENT_DESKTOP="KDE", KDE_FULL_SESSION="true", KDE_SESSION_VERSION="5")
         if self.x11:
-            self._require("kwin_x11", "plasmashell", "kded5")
+            self._require("kwin_x11", "plasmashell", "kded5", PLASMA_DESKTOP)
             self.shell_process = self._spawn("kwin", ["kwin_x11", "--replace"], self.base_env)
             wait_for(lambda: self._kwin_ready(), 90, "KWin to start", seen=self._shell_state)
         else:
@@ -123,7 +130,7 @@ class ShellSession(DesktopSession):
             raise SessionError("the KWin script sink did not start; see kwin-sink.log")
 
     def _start_kwin_wayland(self):
-        self._require("/usr/bin/kwin_wayland", "Xwayland", "plasmashell", "kded5")
+        self._require("/usr/bin/kwin_wayland", "Xwayland", "plasmashell", "kded5", PLASMA_DESKTOP)
         # A copy without the file capability cap_sys_resource, which a
         # container may not grant: the kernel refuses to run the original.
         kwin = os.path.join(self.folder, "kwin_wayland")
@@ -136,7 +143,12 @@ class ShellSession(DesktopSession):
         self._find_xwayland_display()
 
     def start_plasma_shell(self):
-        env = dict(self.base_env, QT_QPA_PLATFORM="xcb" if self.x11 else "wayland")
+        # Its accessibility on, for its notification popups to be read and pressed over AT-SPI.
+        self._spawn("accessibility-bus", ["/usr/libexec/at-spi-bus-launcher", "--launch-immediately"],
+                    self.base_env)
+        wait_for(lambda: self.session_bus.name_has_owner("org.a11y.Bus"), 60, "the accessibility bus")
+        env = dict(self.base_env, QT_QPA_PLATFORM="xcb" if self.x11 else "wayland",
+                   QT_LINUX_ACCESSIBILITY_ALWAYS_ON="1")
         daemons = ["/usr/lib/x86_64-linux-gnu/libexec/kactivitymanagerd", "kded5"]
         for daemon in daemons:
             self._spawn(os.path.basename(daemon), [daemon], env)
@@ -317,9 +329,18 @@ class ShellSession(DesktopSession):
             x, y = window["x"] + window["width"] // 2, window["y"] + window["height"] // 2
         else:
             x, y = window["clientX"] + position[0], window["clientY"] + position[1]
+        if self.x11 or self.shell.startswith("gnome"):
+            self._click_at(x, y)
+        else:
+            # KWin hands its fake input only to clients it granted; what it does on a click into
+            # a window is to activate it.
+            self.activate(window)
+
+    def _click_at(self, x, y):
+        """A click at that point of the screen, on GNOME or an X11 session."""
         if self.x11:
             self.xdotool("mousemove", x, y, "click", "1")
-        elif self.shell.startswith("gnome"):
+        else:
             # Moved twice: the window under the pointer learns of it before the button, even when
             # the pointer was there already, as after a click that went astray.
             for dx in (1, 0):
@@ -334,10 +355,6 @@ class ShellSession(DesktopSession):
                     global.nachtwerkPointer.notify_button(GLib.get_monotonic_time(), Clutter.BUTTON_PRIMARY,
                                                           Clutter.ButtonState.%s);
                     return true; })()""" % state)
-        else:
-            # KWin hands its fake input only to clients it granted; what it does on a click into
-            # a window is to activate it.
-            self.activate(window)
 
     def activate(self, window):
         """The shell brings the window to the front, as the dash, the overview, Alt+Tab or the task
@@ -361,6 +378,54 @@ class ShellSession(DesktopSession):
                 workspace.clientList().forEach(function (c) {
                   if (c.pid === %d && c.caption === %s) { %s }
                 });""" % (pid, title, kwin), answers=False)
+
+    # --- the shell's own notices ---
+
+    # GNOME Shell's banner once it has slid in, with the place of each of its buttons.
+    GNOME_BANNER = """
+        (() => {
+          const MessageTray = imports.ui.messageTray, St = imports.gi.St;
+          const tray = imports.ui.main.messageTray;
+          if (!tray._banner || tray._notificationState !== MessageTray.State.SHOWN) return [];
+          const buttons = [];
+          const walk = actor => {
+            if (actor instanceof St.Button && actor.label && actor.mapped && actor.reactive) {
+              const [x, y] = actor.get_transformed_position(), [width, height] = actor.get_transformed_size();
+              buttons.push({label: actor.label, x: Math.round(x + width / 2), y: Math.round(y + height / 2)});
+            }
+            actor.get_children().forEach(walk);
+          };
+          walk(tray._banner);
+          return [{texts: [tray._notification.title, tray._notification.bannerBodyText], buttons}];
+        })()"""
+
+    def notices(self):
+        """The notices the shell's own notification server shows now, each as {"texts": [...],
+        "buttons": [labels]}: GNOME's banner, read in the shell; Plasma's popups, over AT-SPI."""
+        if self.shell.startswith("gnome"):
+            return [dict(notice, buttons=[button["label"] for button in notice["buttons"]])
+                    for notice in self.eval(self.GNOME_BANNER)]
+        return json.loads(self._plasma_notices("read"))
+
+    def press_notice_button(self, label):
+        """Presses the button of that label on the notice shown: on GNOME a click on it; on
+        Plasma, whose popups take no input from a test on Wayland, the button's own action over
+        AT-SPI, as a screen reader presses it."""
+        if self.shell.startswith("gnome"):
+            buttons = [button for notice in self.eval(self.GNOME_BANNER) for button in notice["buttons"]
+                       if button["label"] == label]
+            if not buttons:
+                raise SessionError("no button %s on a notice shown" % label)
+            self._click_at(buttons[0]["x"], buttons[0]["y"])
+        elif self._plasma_notices("press", label) != "pressed":
+            raise SessionError("no button %s on a notice shown" % label)
+
+    def _plasma_notices(self, *arguments):
+        result = subprocess.run([PYTHON, os.path.join(HERE, "plasma_notices.py")] + list(arguments),
+                                env=self.base_env, capture_output=True, text=True, timeout=60)
+        if result.returncode not in (0, 1):
+            raise SessionError("reading Plasma's notices failed: %s" % result.stderr)
+        return result.stdout.strip()
 
     # --- a window of another program, full screen ---
 

@@ -21,6 +21,7 @@ from shell_session import HEIGHT, WIDTH, ShellMissing, ShellSession, wait_for
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "e2e"))
 from program_test import MAIN_WINDOW, SOON, UNTIL_WARNING, WARNING_WINDOW  # noqa: E402
 from quit_and_way_back_test import MINIMISE_BUTTON, PAST_THE_GRACE_PERIOD, write_countdown  # noqa: E402
+from command_line_test import IDLE_TOOLTIP, MINUTE_AND_SOME, NOTICE_TEXT  # noqa: E402
 
 PROGRAM = None
 SHELL = None
@@ -48,14 +49,25 @@ class ShellsTest(unittest.TestCase):
             session.close()
 
     def assert_centred_in_front_with_the_focus(self, session, title):
-        wait_for(lambda: any(w["shown"] and w["focused"] and w["title"] == title for w in session.windows()),
-                 FOCUS_WITHIN, "the window %s to have the focus" % title, interval=0.05, seen=session.windows)
-        window = [w for w in session.windows() if w["shown"]][-1]
-        self.assertEqual((window["title"], window["pid"]), (title, session.program.pid), session.windows())
+        # One reading of the windows for all that is asserted: the focus, the front, the place.
+        def focused_window():
+            shown = [w for w in session.windows() if w["shown"]]
+            return shown if any(w["focused"] and w["title"] == title for w in shown) else None
+        shown = wait_for(focused_window, FOCUS_WITHIN, "the window %s to have the focus" % title, interval=0.05,
+                         seen=session.windows)
+        window = shown[-1]
+        self.assertEqual((window["title"], window["pid"]), (title, session.program.pid), shown)
         self.assertTrue(window["focused"], window)
         self.assertLessEqual(abs(window["x"] - (WIDTH - window["width"]) // 2), 1, window)
         self.assertLessEqual(abs(window["y"] - (HEIGHT - window["height"]) // 2), 1, window)
         return window
+
+    def wait_for_topmost(self, session, condition, timeout, what):
+        """Waits until the topmost window, read once each time, meets the condition; returns it."""
+        def topmost_meeting():
+            window = session.topmost()
+            return window if condition(window) else None
+        return wait_for(topmost_meeting, timeout, what, interval=0.05, seen=session.windows)
 
     def test_the_warning_stays_seen_over_a_clicked_full_screen_window_and_esc_cancels(self):
         with self.session("warning") as session:
@@ -72,8 +84,8 @@ class ShellsTest(unittest.TestCase):
             time.sleep(INTO_THE_COUNT)
             session.click(fullscreen)
             # The full-screen window may take the front for a moment; the warning takes it back.
-            wait_for(lambda: session.topmost()["title"] == WARNING_WINDOW and session.topmost()["focused"],
-                     FOCUS_WITHIN, "the warning window back in front with the focus", interval=0.05, seen=session.windows)
+            self.wait_for_topmost(session, lambda w: w["title"] == WARNING_WINDOW and w["focused"], FOCUS_WITHIN,
+                                  "the warning window back in front with the focus")
             self.assert_centred_in_front_with_the_focus(session, WARNING_WINDOW)
 
             session.press_key("Escape")
@@ -102,9 +114,9 @@ class ShellsTest(unittest.TestCase):
                 wait_for(lambda: session.topmost()["pid"] != session.program.pid, SOON,
                          "the main window to be covered or minimised", seen=session.windows)
                 self.assertEqual(session.start_second_program().wait(SOON), 0)
-                wait_for(lambda: session.topmost()["pid"] == session.program.pid and session.topmost()["focused"],
-                         SOON, "the main window in front with the focus", seen=session.windows)
-                self.assertEqual(session.topmost()["title"], MAIN_WINDOW)
+                front = self.wait_for_topmost(session, lambda w: w["pid"] == session.program.pid and w["focused"],
+                                              SOON, "the main window in front with the focus")
+                self.assertEqual(front["title"], MAIN_WINDOW)
 
     def test_without_a_tray_the_window_brought_back_stays_and_the_power_request_comes(self):
         # GNOME without the extension; Plasma with KWin alone, as before its shell is up.
@@ -114,10 +126,12 @@ class ShellsTest(unittest.TestCase):
             session.wait_for_shown(MAIN_WINDOW)
             status, _, error = session.run_command(["--start"])
             self.assertEqual(status, 0, error)
-            # Minimised once, where it would hide into a tray, with the time left in its title.
-            main_window = wait_for(lambda: [w for w in session.program_windows() if w["minimized"]], SOON,
-                                   "the main window to be minimised", seen=session.windows)[0]
-            self.assertTrue(main_window["title"].startswith("Restzeit: "), main_window)
+            # Minimised once, where it would hide into a tray, with the time left in its title (which
+            # the shell may show a moment after the minimise).
+            main_window = wait_for(lambda: [w for w in session.program_windows()
+                                            if w["minimized"] and w["title"].startswith("Restzeit: ")], SOON,
+                                   "the main window to be minimised with the time left in its title",
+                                   seen=session.windows)[0]
 
             # Brought back by the shell (the dash, the overview, Alt+Tab, the task bar): it stays.
             session.activate(main_window)
@@ -128,18 +142,10 @@ class ShellsTest(unittest.TestCase):
             self.assertEqual(back["pid"], session.program.pid, session.windows())
             self.assertFalse(back["minimized"], back)
 
-            # "Minimieren" still minimises it. On GNOME a click on it soon after the shell brought
-            # the window back sometimes does nothing on a loaded machine (see the README).
-            if SHELL.startswith("plasma"):
-                # Clicked until minimised: a click soon after the window came back can go astray on a
-                # loaded machine, and one too many only repeats Minimieren.
-                def click_minimieren():
-                    if all(w["minimized"] for w in session.program_windows()):
-                        return True
-                    session.click(session.topmost(), MINIMISE_BUTTON)
-                    return False
-                wait_for(click_minimieren, SOON, "Minimieren to minimise the window", interval=1,
-                         seen=session.windows)
+            # "Minimieren" still minimises it, with one click.
+            session.click(back, MINIMISE_BUTTON)
+            wait_for(lambda: all(w["minimized"] for w in session.program_windows()), SOON,
+                     "Minimieren to minimise the window", seen=session.windows)
 
             # Not cancelled, the power request comes at the end of the five seconds.
             session.wait_for_shown(WARNING_WINDOW, UNTIL_WARNING)
@@ -180,6 +186,40 @@ class ShellsTest(unittest.TestCase):
                          seen=lambda: session.tray_labels("nachtwerk"))
             status, _, _ = session.run_command(["--status"])
             self.assertEqual(status, 1)
+            self.assertEqual(session.power_requests(), [])
+            self.assertIsNone(session.program.poll(), session.program_output())
+
+    def test_the_notices_on_the_shells_own_server_postpone_and_stop(self):
+        with self.session("notices") as session:
+            # Two minutes: the notice one minute before comes after one minute.
+            session.start_program(["--countdown", "2", "--aus", "--start"])
+
+            def notice_shown():
+                return [notice for notice in session.notices() if "Nachtwerk" in notice["texts"]]
+
+            def the_programs_notice():
+                # Whole: the shell may show a popup a moment before its text and buttons.
+                return [notice for notice in notice_shown()
+                        if any(NOTICE_TEXT.fullmatch(text) for text in notice["texts"])
+                        and sorted(notice["buttons"]) == ["5 Minuten später", "Stop"]]
+
+            first = wait_for(the_programs_notice, MINUTE_AND_SOME, "the 1-minute notice with its text and buttons",
+                             seen=session.notices)[0]
+
+            # "5 Minuten später": six minutes left, and the notice leaves the screen.
+            session.press_notice_button("5 Minuten später")
+            wait_for(lambda: not notice_shown(), SOON, "the notice to go", seen=session.notices)
+            status, remaining, error = session.run_command(["--status"])
+            self.assertEqual((status, remaining), (0, "Restzeit: 6 Minuten\n"), error)
+
+            # The notices follow the new moment: five minutes before it, one minute on, the next.
+            second = wait_for(the_programs_notice, MINUTE_AND_SOME, "the 5-minute notice with its text and buttons",
+                              seen=session.notices)[0]
+            self.assertNotEqual(second["texts"], first["texts"])
+            session.press_notice_button("Stop")
+            wait_for(lambda: not notice_shown(), SOON, "the notice to go", seen=session.notices)
+            status, idle, error = session.run_command(["--status"])
+            self.assertEqual((status, idle), (1, IDLE_TOOLTIP + "\n"), error)
             self.assertEqual(session.power_requests(), [])
             self.assertIsNone(session.program.poll(), session.program_output())
 
