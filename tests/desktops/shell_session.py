@@ -158,6 +158,22 @@ class ShellSession(DesktopSession):
         # As Plasma's autostart does: XEmbed tray icons of X11 programs shown as StatusNotifierItems.
         self._spawn("xembedsniproxy", ["xembedsniproxy"], dict(self.base_env, QT_QPA_PLATFORM="xcb"))
         wait_for(lambda: self._plasma_tray_ready(), 120, "plasmashell's notification area")
+        # Its desktop and panel shown before a test's own windows come: a desktop window that
+        # maps later takes the focus from them.
+        wait_for(lambda: self._plasma_desktop_shown(), 120, "plasmashell's desktop and panel")
+
+    PLASMA_DESKTOP_SHOWN = """
+        // Its class is org.kde.plasmashell on Wayland, plasmashell on X11.
+        var shell = workspace.clientList().filter(function (c) {
+          return String(c.resourceClass).indexOf("plasmashell") !== -1; });
+        callDBus("%s", "/", "%s", "Report", JSON.stringify({
+          desktop: shell.some(function (c) { return c.desktopWindow; }),
+          panel: shell.some(function (c) { return c.dock; })}));
+    """ % (SINK, SINK)
+
+    def _plasma_desktop_shown(self):
+        shown = json.loads(self.kwin_script(self.PLASMA_DESKTOP_SHOWN))
+        return shown["desktop"] and shown["panel"]
 
     def _plasma_tray_ready(self):
         watcher = self.session_bus.get_object("org.kde.StatusNotifierWatcher", "/StatusNotifierWatcher")
