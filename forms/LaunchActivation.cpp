@@ -2,6 +2,7 @@
 
 #include <QGuiApplication>
 #include <QWidget>
+#include <QWindow>
 #include <algorithm>
 #include <cstdlib>
 #include <cstring>
@@ -20,6 +21,21 @@ xcb_atom_t atom(xcb_connection_t* connection, const char* name) {
     const std::unique_ptr<xcb_intern_atom_reply_t, decltype(&std::free)> reply(
         xcb_intern_atom_reply(connection, cookie, nullptr), &std::free);
     return reply ? reply->atom : static_cast<xcb_atom_t>(XCB_ATOM_NONE);
+}
+
+// The window manager's activation as the launcher asked for it, at its time
+// (a click in the dash after one into another window is newer than that one).
+void activateAt(xcb_connection_t* connection, xcb_window_t root, xcb_window_t window, std::uint32_t time) {
+    xcb_client_message_event_t message{};
+    message.response_type = XCB_CLIENT_MESSAGE;
+    message.format = 32;
+    message.window = window;
+    message.type = atom(connection, "_NET_ACTIVE_WINDOW");
+    message.data.data32[0] = 1;  // asked by an application
+    message.data.data32[1] = time;
+    message.data.data32[2] = XCB_NONE;
+    xcb_send_event(connection, 0, root, XCB_EVENT_MASK_SUBSTRUCTURE_REDIRECT | XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY,
+                   reinterpret_cast<const char*>(&message));
 }
 
 // A startup notification message goes to the root window in pieces of 20
@@ -64,6 +80,13 @@ LaunchActivation::~LaunchActivation() {
     if (!connection) return;
     const xcb_screen_t* screen = xcb_setup_roots_iterator(xcb_get_setup(connection)).data;
     if (!screen) return;
+    // Qt dates its own request with the last X event the program saw, which
+    // the window manager refuses when it is older than the user's last click.
+    const QWindow* handle = window_ ? window_->windowHandle() : nullptr;
+    const auto time = launchTime(token_.startupId);
+    if (time && handle && window_->isVisible()) {
+        activateAt(connection, screen->root, static_cast<xcb_window_t>(handle->winId()), *time);
+    }
     sendStartupMessage(connection, screen->root, startupRemoveMessage(token_.startupId));
     xcb_flush(connection);
 }

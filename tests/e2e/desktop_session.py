@@ -340,10 +340,11 @@ class DesktopSession:
             raise SessionError("refusing to start the program outside the private system bus")
         return env
 
-    def start_program(self, arguments=()):
-        log = open(self.program_log, "wb")
+    def start_program(self, arguments=(), **extra_env):
+        log = open(self.program_log, "ab")
         self.logs.append(log)
-        self.program = subprocess.Popen([self.executable] + list(arguments), env=self.program_environment(),
+        self.program = subprocess.Popen([self.executable] + list(arguments),
+                                        env=dict(self.program_environment(), **extra_env),
                                         cwd=self.app_folder, stdout=log, stderr=subprocess.STDOUT)
         return self.program
 
