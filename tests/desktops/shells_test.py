@@ -4,8 +4,8 @@ GNOME Shell (with and without the AppIndicator extension) and Plasma, on
 Wayland, headless, each on private buses with a mock logind.
 
 Usage: shells_test.py PROGRAM SHELL [unittest arguments]
-  SHELL: gnome, gnome-appindicator or plasma, on Wayland, or gnome-x11 or
-  plasma-x11, the shell on an X server of its own. The full-screen window's
+  SHELL: gnome, gnome-appindicator or plasma, on Wayland, or gnome-x11,
+  gnome-appindicator-x11 or plasma-x11, the shell on an X server of its own. The full-screen window's
   program is named by NACHTWERK_FULLSCREEN_WINDOW.
 A shell that cannot be started fails the test with the reason;
 NACHTWERK_SKIP_DESKTOPS=1 skips them all.
