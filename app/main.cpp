@@ -1,4 +1,5 @@
 #include <QApplication>
+#include <QThreadPool>
 #include <QTimer>
 #include <cstdio>
 #include <filesystem>
@@ -97,6 +98,11 @@ std::optional<int> handOverToRunningProgram(SingleInstance& instance, GermanLang
 // command line, and runs the event loop.
 int runProgram(QApplication& application, SingleInstance& instance, GermanLanguage& german,
                const CommandLine& commandLine) {
+    // Qt paints long runs of lines (the progress bar's stripes) on the global
+    // pool's threads, up to one per processor, each with a stack and a heap
+    // arena of its own (the arena stays when the thread ends); the window's few
+    // lines need no more than one.
+    QThreadPool::globalInstance()->setMaxThreadCount(1);
     // Before the first widget is made.
     GroupBoxFrameStyle::useInPlaceOfFusion();
     // Before the clock is first read.
