@@ -260,6 +260,8 @@ int main(int argc, char* argv[]) {
     // Before anything else is set up: a second start hands over and ends,
     // with no tray icon and no schedule of its own.
     SingleInstance instance;
-    if (const auto status = handOverToRunningProgram(instance, german, commandLine, words, folder, activation)) return *status;
+    if (const auto status = handOverToRunningProgram(instance, german, commandLine, words, folder, activation)) {
+        return *status;
+    }
     return runProgram(application, instance, german, commandLine);
 }

@@ -139,7 +139,8 @@ int SingleInstance::Command(const QStringList& arguments, const QString& working
         reply({notAnsweredStatus, "", "Nachtwerk startet noch.\n"});
         return 0;
     }
-    command_(arguments, workingDirectory, ActivationToken::fromPlatformData(platformData), [answerBy] { return monotonicMilliseconds() <= answerBy; },
+    command_(arguments, workingDirectory, ActivationToken::fromPlatformData(platformData),
+             [answerBy] { return monotonicMilliseconds() <= answerBy; },
              [reply, answerBy](const HandOverAnswer& answer) {
                  if (monotonicMilliseconds() > answerBy) {
                      log("nachtwerk: Die Antwort auf einen \xC3\xBC" "bergebenen Befehl kam nach der Frist seines "

@@ -353,8 +353,9 @@ class DesktopSession:
         extra_env as a launcher sets it (XDG_ACTIVATION_TOKEN, DESKTOP_STARTUP_ID)."""
         log = open(os.path.join(self.folder, "second-program.log"), "ab")
         self.logs.append(log)
-        second = subprocess.Popen([self.executable] + list(arguments), env=dict(self.program_environment(), **extra_env),
-                                  cwd=self.app_folder, stdout=log, stderr=subprocess.STDOUT, start_new_session=True)
+        second = subprocess.Popen([self.executable] + list(arguments),
+                                  env=dict(self.program_environment(), **extra_env), cwd=self.app_folder,
+                                  stdout=log, stderr=subprocess.STDOUT, start_new_session=True)
         self.processes.append(("second-program", second))
         return second
 
