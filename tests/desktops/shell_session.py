@@ -92,6 +92,9 @@ class ShellSession(DesktopSession):
         self.shell_process = self._spawn("gnome-shell", ["gnome-shell"] + arguments + ["--unsafe-mode"],
                                          self.base_env)
         wait_for(lambda: self._gnome_ready(), 90, "GNOME Shell to start", seen=self._shell_state)
+        # Run as root (as the tests are here), the shell greets with a banner "Logged in as a
+        # privileged user", which stays until the user stirs and holds back every notice after it.
+        self.eval("Main.messageTray.getSources().forEach(source => source.destroy()); true")
         self.eval("Main.overview.hide(); true")
         wait_for(lambda: self.eval("!Main.overview.visible && !Main.overview.animationInProgress"), 30,
                  "the overview to close")
