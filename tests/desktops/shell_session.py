@@ -275,8 +275,8 @@ class ShellSession(DesktopSession):
             return self.eval(self.GNOME_WINDOWS)
         return json.loads(self.kwin_script(self.KWIN_WINDOWS))
 
-    def kwin_script(self, script, answers=True):
-        """Plasma: runs a KWin script; returns what it reported to the sink, if it reports."""
+    def kwin_script(self, script):
+        """Plasma: runs a KWin script; returns what it reported to the sink (each script reports)."""
         self._scripts += 1
         path = os.path.join(self.folder, "script-%d.js" % self._scripts)
         with open(path, "w") as file:
@@ -287,7 +287,7 @@ class ShellSession(DesktopSession):
         try:
             # KWin 5.27 names the script's object by its number; earlier ones by its file.
             scripting.start(dbus_interface="org.kde.kwin.Scripting")
-            return read_line(self._sink.stdout, 30, "the KWin script's answer").decode() if answers else None
+            return read_line(self._sink.stdout, 30, "the KWin script's answer").decode()
         finally:
             scripting.unloadScript(name, dbus_interface="org.kde.kwin.Scripting")
 
@@ -417,7 +417,10 @@ class ShellSession(DesktopSession):
             self.kwin_script("""
                 workspace.clientList().forEach(function (c) {
                   if (c.pid === %d && c.caption === %s) { %s }
-                });""" % (pid, title, kwin), answers=False)
+                });
+                // Told when done: KWin reads and runs a script after its start is answered, and an
+                // unloaded one may never run.
+                callDBus("%s", "/", "%s", "Report", "done");""" % (pid, title, kwin, SINK, SINK))
 
     # --- the shell's own notices ---
 
