@@ -1,4 +1,5 @@
 #include <QApplication>
+#include <QThreadPool>
 #include <QTimer>
 #include <cstdio>
 #include <filesystem>
@@ -14,6 +15,7 @@
 #include "DesktopNotices.h"
 #include "GermanLanguage.h"
 #include "GroupBoxFrameStyle.h"
+#include "LaunchActivation.h"
 #include "LinuxServices.h"
 #include "LocalZoneFollower.h"
 #include "Nachtwerk.h"
@@ -69,8 +71,9 @@ QStringList texts(const std::vector<std::string>& words) {
 // when none runs. Nothing when this is the user's one program.
 std::optional<int> handOverToRunningProgram(SingleInstance& instance, GermanLanguage& german,
                                             const CommandLine& commandLine, const std::vector<std::string>& words,
-                                            const std::string& folder) {
-    switch (instance.claim(texts(words), QString::fromStdString(folder), commandLine.startsProgram() || !commandLine.hasCommand())) {
+                                            const std::string& folder, const ActivationToken& activation) {
+    switch (instance.claim(texts(words), QString::fromStdString(folder),
+                           commandLine.startsProgram() || !commandLine.hasCommand(), activation)) {
         case SingleInstance::Start::First:
             return std::nullopt;
         case SingleInstance::Start::NoneRunning:
@@ -95,6 +98,11 @@ std::optional<int> handOverToRunningProgram(SingleInstance& instance, GermanLang
 // command line, and runs the event loop.
 int runProgram(QApplication& application, SingleInstance& instance, GermanLanguage& german,
                const CommandLine& commandLine) {
+    // Qt paints long runs of lines (the progress bar's stripes) on the global
+    // pool's threads, up to one per processor, each with a stack and a heap
+    // arena of its own (the arena stays when the thread ends); the window's few
+    // lines need no more than one.
+    QThreadPool::globalInstance()->setMaxThreadCount(1);
     // Before the first widget is made.
     GroupBoxFrameStyle::useInPlaceOfFusion();
     // Before the clock is first read.
@@ -125,14 +133,17 @@ int runProgram(QApplication& application, SingleInstance& instance, GermanLangua
     // Commands are served from the moment the core's windows exist, also
     // while a box of the first load of the settings is open.
     bool commandHandedOverAtStart = false;
-    const auto serveCommands = [&instance, &showState, &commandHandedOverAtStart, &trayAvailability](Nachtwerk& core) {
+    // The window a second start brings forward; made after the core.
+    QWidget* mainWindow = nullptr;
+    const auto serveCommands = [&instance, &showState, &commandHandedOverAtStart, &trayAvailability,
+                                &mainWindow](Nachtwerk& core) {
         const auto inCore = [&core, &showState](const std::function<void()>& event) {
             core.dispatch(event);
             showState();
         };
-        instance.setCommand([&core, inCore, &commandHandedOverAtStart](
-                                const QStringList& given, const QString& folder, std::function<bool()> stillWanted,
-                                const SingleInstance::Done& done) {
+        instance.setCommand([&core, inCore, &commandHandedOverAtStart, &mainWindow](
+                                const QStringList& given, const QString& folder, const ActivationToken& activation,
+                                std::function<bool()> stillWanted, const SingleInstance::Done& done) {
             std::vector<std::string> words;
             for (const QString& word : given) words.push_back(word.toStdString());
             const CommandLine line = readCommandLine(words, folder.toStdString());
@@ -148,6 +159,7 @@ int runProgram(QApplication& application, SingleInstance& instance, GermanLangua
             request.show = !line.hasCommand();
             request.stillWanted = std::move(stillWanted);
             commandHandedOverAtStart = commandHandedOverAtStart || (line.hasCommand() && core.MainForm.inStartupLoad);
+            const LaunchActivation launch(activation, request.show ? mainWindow : nullptr);
             inCore([&core, request, answer] { carryOut(core.MainForm, request, answer); });
         });
         // While no one can reach the program through the session bus, its main window stays in view;
@@ -172,6 +184,7 @@ int runProgram(QApplication& application, SingleInstance& instance, GermanLangua
     linuxServices.power.setAnswerRunner(runInCore);
     linuxServices.wake.setAnswerRunner(runInCore);
     ProgramWindows windows(program, showState);
+    mainWindow = &windows.mainWindow;
     // Built once the main window is on its way to the screen.
     std::optional<TrayIconView> trayIcon;
     std::optional<DesktopNotices> notices;
@@ -232,6 +245,8 @@ int main(int argc, char* argv[]) {
     const std::string folder = currentFolder();
     const CommandLine commandLine = readCommandLine(words, folder);
     if (const auto answer = answerWithoutProgram(commandLine)) return report(*answer);
+    // Before Qt's X11 platform takes the startup id for itself.
+    const ActivationToken activation = ActivationToken::fromEnvironment();
 
     std::optional<WindowSystemChoice> windowSystem(std::in_place);
     QApplication application(argc, argv);
@@ -245,6 +260,6 @@ int main(int argc, char* argv[]) {
     // Before anything else is set up: a second start hands over and ends,
     // with no tray icon and no schedule of its own.
     SingleInstance instance;
-    if (const auto status = handOverToRunningProgram(instance, german, commandLine, words, folder)) return *status;
+    if (const auto status = handOverToRunningProgram(instance, german, commandLine, words, folder, activation)) return *status;
     return runProgram(application, instance, german, commandLine);
 }

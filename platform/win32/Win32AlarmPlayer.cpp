@@ -3,13 +3,16 @@
 #include <mmsystem.h>
 
 #include "ChosenFileCheck.h"
+#include "SystemLibrary.h"
 #include "WideText.h"
 
 namespace nachtwerk {
 
 Win32SoundCalls systemSoundCalls() {
+    // The sound library comes with the first alarm, not at start.
     return Win32SoundCalls{[](const wchar_t* sound, HMODULE module, DWORD flags) {
-        return PlaySoundW(sound, module, flags);
+        static const auto playSound = systemFunction<decltype(&PlaySoundW)>(L"winmm.dll", "PlaySoundW");
+        return playSound != nullptr ? playSound(sound, module, flags) : FALSE;
     }};
 }
 

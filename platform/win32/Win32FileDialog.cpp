@@ -4,6 +4,7 @@
 
 #include <vector>
 
+#include "SystemLibrary.h"
 #include "WideText.h"
 
 namespace nachtwerk {
@@ -45,9 +46,13 @@ std::optional<std::string> Win32FileDialog::chooseFile(const std::string& filter
     dialog.nMaxFile = static_cast<DWORD>(name.size());
     // The current folder stays: a bare sound name is looked for there.
     dialog.Flags = OFN_EXPLORER | OFN_HIDEREADONLY | OFN_NOCHANGEDIR | OFN_ENABLESIZING | OFN_LONGNAMES;
+    // The dialog's library comes with the first dialog, not at start.
+    static const auto getOpenFileName =
+        systemFunction<decltype(&GetOpenFileNameW)>(L"comdlg32.dll", "GetOpenFileNameW");
+    if (getOpenFileName == nullptr) return std::nullopt;
     const OpenedDialog opened;
     open_ = &opened;
-    const BOOL chosen = GetOpenFileNameW(&dialog);
+    const BOOL chosen = getOpenFileName(&dialog);
     open_ = nullptr;
     if (!chosen) return std::nullopt;
     return utf8FromWide(name.data());

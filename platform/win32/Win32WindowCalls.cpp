@@ -1,5 +1,6 @@
 #include "Win32WindowCalls.h"
 
+#include "SystemLibrary.h"
 #include "SystemMessage.h"
 
 namespace nachtwerk {
@@ -18,10 +19,7 @@ Win32WindowCalls systemWindowCalls() {
     };
     // Looked up, so that the program still starts on Windows 7.
     using MonitorDpiFunction = HRESULT(WINAPI*)(HMONITOR, int, UINT*, UINT*);
-    HMODULE shcore = LoadLibraryW(L"shcore.dll");
-    const auto getDpiForMonitor = shcore == nullptr ? nullptr
-                                                    : reinterpret_cast<MonitorDpiFunction>(reinterpret_cast<void*>(
-                                                          GetProcAddress(shcore, "GetDpiForMonitor")));
+    const auto getDpiForMonitor = systemFunction<MonitorDpiFunction>(L"shcore.dll", "GetDpiForMonitor");
     if (getDpiForMonitor != nullptr) {
         calls.monitorDpi = [getDpiForMonitor](HMONITOR monitor, UINT* dpi) {
             UINT vertical = 0;
