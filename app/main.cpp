@@ -15,6 +15,7 @@
 #include "DesktopNotices.h"
 #include "GermanLanguage.h"
 #include "GroupBoxFrameStyle.h"
+#include "LaunchActivation.h"
 #include "LinuxServices.h"
 #include "LocalZoneFollower.h"
 #include "Nachtwerk.h"
@@ -70,8 +71,9 @@ QStringList texts(const std::vector<std::string>& words) {
 // when none runs. Nothing when this is the user's one program.
 std::optional<int> handOverToRunningProgram(SingleInstance& instance, GermanLanguage& german,
                                             const CommandLine& commandLine, const std::vector<std::string>& words,
-                                            const std::string& folder) {
-    switch (instance.claim(texts(words), QString::fromStdString(folder), commandLine.startsProgram() || !commandLine.hasCommand())) {
+                                            const std::string& folder, const ActivationToken& activation) {
+    switch (instance.claim(texts(words), QString::fromStdString(folder),
+                           commandLine.startsProgram() || !commandLine.hasCommand(), activation)) {
         case SingleInstance::Start::First:
             return std::nullopt;
         case SingleInstance::Start::NoneRunning:
@@ -131,14 +133,17 @@ int runProgram(QApplication& application, SingleInstance& instance, GermanLangua
     // Commands are served from the moment the core's windows exist, also
     // while a box of the first load of the settings is open.
     bool commandHandedOverAtStart = false;
-    const auto serveCommands = [&instance, &showState, &commandHandedOverAtStart, &trayAvailability](Nachtwerk& core) {
+    // The window a second start brings forward; made after the core.
+    QWidget* mainWindow = nullptr;
+    const auto serveCommands = [&instance, &showState, &commandHandedOverAtStart, &trayAvailability,
+                                &mainWindow](Nachtwerk& core) {
         const auto inCore = [&core, &showState](const std::function<void()>& event) {
             core.dispatch(event);
             showState();
         };
-        instance.setCommand([&core, inCore, &commandHandedOverAtStart](
-                                const QStringList& given, const QString& folder, std::function<bool()> stillWanted,
-                                const SingleInstance::Done& done) {
+        instance.setCommand([&core, inCore, &commandHandedOverAtStart, &mainWindow](
+                                const QStringList& given, const QString& folder, const ActivationToken& activation,
+                                std::function<bool()> stillWanted, const SingleInstance::Done& done) {
             std::vector<std::string> words;
             for (const QString& word : given) words.push_back(word.toStdString());
             const CommandLine line = readCommandLine(words, folder.toStdString());
@@ -154,6 +159,7 @@ int runProgram(QApplication& application, SingleInstance& instance, GermanLangua
             request.show = !line.hasCommand();
             request.stillWanted = std::move(stillWanted);
             commandHandedOverAtStart = commandHandedOverAtStart || (line.hasCommand() && core.MainForm.inStartupLoad);
+            const LaunchActivation launch(activation, request.show ? mainWindow : nullptr);
             inCore([&core, request, answer] { carryOut(core.MainForm, request, answer); });
         });
         // While no one can reach the program through the session bus, its main window stays in view;
@@ -178,6 +184,7 @@ int runProgram(QApplication& application, SingleInstance& instance, GermanLangua
     linuxServices.power.setAnswerRunner(runInCore);
     linuxServices.wake.setAnswerRunner(runInCore);
     ProgramWindows windows(program, showState);
+    mainWindow = &windows.mainWindow;
     // Built once the main window is on its way to the screen.
     std::optional<TrayIconView> trayIcon;
     std::optional<DesktopNotices> notices;
@@ -238,6 +245,8 @@ int main(int argc, char* argv[]) {
     const std::string folder = currentFolder();
     const CommandLine commandLine = readCommandLine(words, folder);
     if (const auto answer = answerWithoutProgram(commandLine)) return report(*answer);
+    // Before Qt's X11 platform takes the startup id for itself.
+    const ActivationToken activation = ActivationToken::fromEnvironment();
 
     std::optional<WindowSystemChoice> windowSystem(std::in_place);
     QApplication application(argc, argv);
@@ -251,6 +260,6 @@ int main(int argc, char* argv[]) {
     // Before anything else is set up: a second start hands over and ends,
     // with no tray icon and no schedule of its own.
     SingleInstance instance;
-    if (const auto status = handOverToRunningProgram(instance, german, commandLine, words, folder)) return *status;
+    if (const auto status = handOverToRunningProgram(instance, german, commandLine, words, folder, activation)) return *status;
     return runProgram(application, instance, german, commandLine);
 }

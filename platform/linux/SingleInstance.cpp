@@ -41,7 +41,7 @@ bool SingleInstance::claimOn(QDBusConnection& bus) {
 }
 
 SingleInstance::Start SingleInstance::claim(const QStringList& arguments, const QString& workingDirectory,
-                                            bool needsProgram) {
+                                            bool needsProgram, const ActivationToken& activation) {
     if (!bus_.isConnected() || !bus_.interface()) return Start::First;
     const QString service = QString::fromLatin1(serviceName);
     const std::int64_t start = monotonicMilliseconds();
@@ -65,7 +65,7 @@ SingleInstance::Start SingleInstance::claim(const QStringList& arguments, const 
                                                            QString::fromLatin1(objectPath),      // path
                                                            service,                              // interface
                                                            QStringLiteral("Command"));           // member
-        call << arguments << workingDirectory << qlonglong(answerBy);
+        call << arguments << workingDirectory << qlonglong(answerBy) << activation.platformData();
         const QDBusMessage reply = bus_.call(call, QDBus::Block, int(left));
         const QList<QVariant> values = reply.arguments();
         if (reply.type() == QDBusMessage::ReplyMessage && values.size() == 3) {
@@ -115,11 +115,11 @@ void SingleInstance::followBus() {
 
 void SingleInstance::Activate() {
     if (!command_) return;
-    command_({}, QString(), [] { return true; }, [](const HandOverAnswer&) {});
+    command_({}, QString(), {}, [] { return true; }, [](const HandOverAnswer&) {});
 }
 
 int SingleInstance::Command(const QStringList& arguments, const QString& workingDirectory, qlonglong answerBy,
-                            QString&, QString&) {
+                            const QVariantMap& platformData, QString&, QString&) {
     setDelayedReply(true);
     const QDBusConnection bus = connection();
     const QDBusMessage call = message();
@@ -139,7 +139,7 @@ int SingleInstance::Command(const QStringList& arguments, const QString& working
         reply({notAnsweredStatus, "", "Nachtwerk startet noch.\n"});
         return 0;
     }
-    command_(arguments, workingDirectory, [answerBy] { return monotonicMilliseconds() <= answerBy; },
+    command_(arguments, workingDirectory, ActivationToken::fromPlatformData(platformData), [answerBy] { return monotonicMilliseconds() <= answerBy; },
              [reply, answerBy](const HandOverAnswer& answer) {
                  if (monotonicMilliseconds() > answerBy) {
                      log("nachtwerk: Die Antwort auf einen \xC3\xBC" "bergebenen Befehl kam nach der Frist seines "

@@ -9,6 +9,7 @@
 #include <functional>
 #include <optional>
 
+#include "ActivationToken.h"
 #include "CommandHandOver.h"
 
 namespace nachtwerk {
@@ -42,17 +43,21 @@ public:
     // Owns the name, or hands the command over to the program that owns it
     // (without one: asks it to show its main window). A command that needs
     // no program of its own claims nothing when none runs. Without a session
-    // bus the program runs on its own.
-    Start claim(const QStringList& arguments, const QString& workingDirectory, bool needsProgram);
+    // bus the program runs on its own. What the session gave this start to
+    // bring a window forward goes with the command.
+    Start claim(const QStringList& arguments, const QString& workingDirectory, bool needsProgram,
+                const ActivationToken& activation = {});
     // The running program's answer, after Start::HandedOver.
     const HandOverAnswer& answer() const { return answer_; }
 
     // What a handed-over command does: carries the command line out and calls
     // done with its outcome, at once or later. stillWanted says whether its
-    // caller still waits. Set before the event loop runs.
+    // caller still waits; activation is what the session gave the later
+    // start, for the window it brings forward. Set before the event loop runs.
     using Done = std::function<void(const HandOverAnswer&)>;
     using CommandRunner = std::function<void(const QStringList& arguments, const QString& workingDirectory,
-                                             std::function<bool()> stillWanted, const Done& done)>;
+                                             const ActivationToken& activation, std::function<bool()> stillWanted,
+                                             const Done& done)>;
     void setCommand(CommandRunner command) { command_ = std::move(command); }
     // Called when the session bus is lost (the name is gone, no one can reach
     // the program) and when it is back and the name owned again.
@@ -65,11 +70,14 @@ public Q_SLOTS:
     Q_SCRIPTABLE void Activate();
     // A later start's command line, carried out here as if this program had
     // been started with it, unless it comes after answerBy (the caller's
-    // monotonic clock, in milliseconds). Answered once the command is through
-    // (an arming may wait for the system), so the reply goes out later; the
-    // out-parameters only give the answer its shape (i status, s standardOutput, s standardError).
+    // monotonic clock, in milliseconds). platformData carries the later
+    // start's activation token ("activation-token") and startup id
+    // ("desktop-startup-id"), as org.freedesktop.Application's does. Answered
+    // once the command is through (an arming may wait for the system), so the
+    // reply goes out later; the out-parameters only give the answer its shape
+    // (i status, s standardOutput, s standardError).
     Q_SCRIPTABLE int Command(const QStringList& arguments, const QString& workingDirectory, qlonglong answerBy,
-                             QString& standardOutput, QString& standardError);
+                             const QVariantMap& platformData, QString& standardOutput, QString& standardError);
 
 private Q_SLOTS:
     // The connection's own word that the bus daemon is gone (not exported on the bus).

@@ -304,6 +304,27 @@ class ShellSession(DesktopSession):
         shown = [w for w in self.windows() if w["shown"]]
         return shown[-1] if shown else self.NO_WINDOW
 
+    # --- a launch from the shell ---
+
+    # GNOME Shell's launch of a program from the dash: its token, which mutter gives both as the
+    # xdg-activation token and as the X11 startup id.
+    GNOME_LAUNCH_TOKEN = """(() => {
+        const Gio = imports.gi.Gio, GLib = imports.gi.GLib;
+        const entry = new GLib.KeyFile();
+        const text = '[Desktop Entry]\\nType=Application\\nName=Nachtwerk\\nExec=true\\nStartupNotify=true\\n';
+        entry.load_from_data(text, text.length, GLib.KeyFileFlags.NONE);
+        const context = global.create_app_launch_context(global.display.get_current_time_roundtrip(), -1);
+        return context.get_startup_notify_id(Gio.DesktopAppInfo.new_from_keyfile(entry), []);
+    })()"""
+
+    def launch_token(self):
+        """GNOME Shell: a token for a launch as from the dash, just now."""
+        return self.eval(self.GNOME_LAUNCH_TOKEN)
+
+    def launches(self):
+        """GNOME Shell: the ids of the launches it still waits for (its busy cursor)."""
+        return self.eval("imports.gi.Shell.WindowTracker.get_default().get_startup_sequences().map(s => s.get_id())")
+
     # --- the tray, as the shell shows it ---
 
     GNOME_TRAY_LABELS = """

@@ -4,8 +4,8 @@ GNOME Shell (with and without the AppIndicator extension) and Plasma, on
 Wayland, headless, each on private buses with a mock logind.
 
 Usage: shells_test.py PROGRAM SHELL [unittest arguments]
-  SHELL: gnome, gnome-appindicator or plasma, on Wayland, or gnome-x11 or
-  plasma-x11, the shell on an X server of its own. The full-screen window's
+  SHELL: gnome, gnome-appindicator or plasma, on Wayland, or gnome-x11,
+  gnome-appindicator-x11 or plasma-x11, the shell on an X server of its own. The full-screen window's
   program is named by NACHTWERK_FULLSCREEN_WINDOW.
 A shell that cannot be started fails the test with the reason;
 NACHTWERK_SKIP_DESKTOPS=1 skips them all.
@@ -117,6 +117,39 @@ class ShellsTest(unittest.TestCase):
                 front = self.wait_for_topmost(session, lambda w: w["pid"] == session.program.pid and w["focused"],
                                               SOON, "the main window in front with the focus")
                 self.assertEqual(front["title"], MAIN_WINDOW)
+
+    def test_a_second_start_from_the_shells_launcher_comes_to_the_front_after_a_click_elsewhere(self):
+        # GNOME: a launch from the dash, with the token the shell gives it, a moment after the user
+        # clicked into a full-screen window; the program as a native Wayland client (the user's
+        # QT_QPA_PLATFORM=wayland) and through XWayland, as it runs by default.
+        with self.session("launch-token") as session:
+            fullscreen = session.start_fullscreen_window()
+            for platform in ("xcb",) if session.x11 else ("wayland", "xcb"):
+                program = session.start_program(QT_QPA_PLATFORM=platform)
+                try:
+                    with self.subTest(platform=platform):
+                        self.come_to_the_front_with_the_launch_token(session, fullscreen, platform)
+                finally:
+                    program.terminate()
+                    program.wait(SOON)
+
+    def come_to_the_front_with_the_launch_token(self, session, fullscreen, platform):
+        session.wait_for_shown(MAIN_WINDOW)
+        session.activate(fullscreen)
+        session.click(fullscreen)
+        self.wait_for_topmost(session, lambda w: w["pid"] == fullscreen["pid"] and w["focused"], SOON,
+                              "the full-screen window in front with the focus")
+        token = session.launch_token()
+        # Begun through the X server where one is there: the shell sees it a moment later.
+        wait_for(lambda: token in session.launches(), SOON, "the launch to begin", seen=session.launches)
+
+        second = session.start_second_program(XDG_ACTIVATION_TOKEN=token, DESKTOP_STARTUP_ID=token)
+        self.assertEqual(second.wait(SOON), 0)
+        front = self.wait_for_topmost(session, lambda w: w["pid"] == session.program.pid and w["focused"], SOON,
+                                      "the main window in front with the focus")
+        self.assertEqual((front["title"], front["x11"]), (MAIN_WINDOW, platform == "xcb"), front)
+        # The launch is over: the shell's busy cursor stops.
+        wait_for(lambda: token not in session.launches(), SOON, "the launch to end", seen=session.launches)
 
     def test_without_a_tray_the_window_brought_back_stays_and_the_power_request_comes(self):
         # GNOME without the extension; Plasma with KWin alone, as before its shell is up.

@@ -64,6 +64,7 @@ class _XEvent(ctypes.Union):
 
 CLIENT_MESSAGE = 33
 STRUCTURE_NOTIFY_MASK = 1 << 17
+PROPERTY_CHANGE_MASK = 1 << 22
 
 
 def _xlib():
@@ -80,6 +81,7 @@ def _xlib():
                                 ctypes.POINTER(_XEvent)]
     xlib.XCheckTypedWindowEvent.argtypes = [ctypes.c_void_p, ctypes.c_ulong, ctypes.c_int, ctypes.POINTER(_XEvent)]
     xlib.XFlush.argtypes = xlib.XCloseDisplay.argtypes = [ctypes.c_void_p]
+    xlib.XSync.argtypes = [ctypes.c_void_p, ctypes.c_int]
     return xlib
 
 
@@ -338,19 +340,21 @@ class DesktopSession:
             raise SessionError("refusing to start the program outside the private system bus")
         return env
 
-    def start_program(self, arguments=()):
-        log = open(self.program_log, "wb")
+    def start_program(self, arguments=(), **extra_env):
+        log = open(self.program_log, "ab")
         self.logs.append(log)
-        self.program = subprocess.Popen([self.executable] + list(arguments), env=self.program_environment(),
+        self.program = subprocess.Popen([self.executable] + list(arguments),
+                                        env=dict(self.program_environment(), **extra_env),
                                         cwd=self.app_folder, stdout=log, stderr=subprocess.STDOUT)
         return self.program
 
-    def start_second_program(self):
-        """The program started once more while the first runs, with its output in second-program.log."""
-        log = open(os.path.join(self.folder, "second-program.log"), "wb")
+    def start_second_program(self, arguments=(), **extra_env):
+        """The program started once more while the first runs, with its output in second-program.log;
+        extra_env as a launcher sets it (XDG_ACTIVATION_TOKEN, DESKTOP_STARTUP_ID)."""
+        log = open(os.path.join(self.folder, "second-program.log"), "ab")
         self.logs.append(log)
-        second = subprocess.Popen([self.executable], env=self.program_environment(), cwd=self.app_folder,
-                                  stdout=log, stderr=subprocess.STDOUT, start_new_session=True)
+        second = subprocess.Popen([self.executable] + list(arguments), env=dict(self.program_environment(), **extra_env),
+                                  cwd=self.app_folder, stdout=log, stderr=subprocess.STDOUT, start_new_session=True)
         self.processes.append(("second-program", second))
         return second
 
@@ -447,6 +451,35 @@ class DesktopSession:
             event.xclient.data[index] = value
         xlib.XSendEvent(display, int(window), 0, 0, ctypes.byref(event))
         xlib.XFlush(display)
+
+    @contextlib.contextmanager
+    def startup_messages(self):
+        """Yields a function that returns the startup notification messages ("remove: ID=...") sent
+        to the root window since the block began, as the launcher that waits for them reads them."""
+        with self._x_display() as (xlib, display):
+            root = xlib.XDefaultRootWindow(display)
+            begin = xlib.XInternAtom(display, b"_NET_STARTUP_INFO_BEGIN", 0)
+            more = xlib.XInternAtom(display, b"_NET_STARTUP_INFO", 0)
+            xlib.XSelectInput(display, root, PROPERTY_CHANGE_MASK)
+            xlib.XFlush(display)
+            messages, pending = [], bytearray()
+
+            def read():
+                # Whatever the server sent before now is here.
+                xlib.XSync(display, 0)
+                event = _XEvent()
+                while xlib.XCheckTypedWindowEvent(display, root, CLIENT_MESSAGE, ctypes.byref(event)):
+                    message = event.xclient
+                    if message.format != 8 or message.message_type not in (begin, more):
+                        continue
+                    if message.message_type == begin:
+                        pending.clear()
+                    pending.extend(ctypes.string_at(ctypes.addressof(message.data), 20))
+                    if 0 in pending:
+                        messages.append(bytes(pending[:pending.index(0)]).decode("utf-8", "replace"))
+                        pending.clear()
+                return list(messages)
+            yield read
 
     def close_window(self, window):
         """Sends the window what its close box sends: WM_DELETE_WINDOW, also when it is not shown."""

@@ -353,6 +353,44 @@ class QuitAndWayBackTest(unittest.TestCase):
             self.assertEqual(session.program.wait(SOON), 0)
             self.assertEqual(session.power_requests(), [])
 
+    def test_a_second_start_ends_its_launch_and_takes_the_launchers_id_only_as_data(self):
+        with DesktopSession(PROGRAM, "second-launch") as session:
+            _, main_window = self.start(session)
+            ran = os.path.join(session.folder, "hostile-id-ran")
+            plain = "launcher/Nachtwerk/4711-0-host_TIME12345"
+            hostile = 'x"$(touch${IFS}%s)\\";`touch${IFS}%s`' % (ran, ran)
+            # (what the launcher set, the second start's arguments, the message that ends the launch)
+            cases = [
+                ({}, [], None),
+                ({"DESKTOP_STARTUP_ID": ""}, [], None),
+                ({"DESKTOP_STARTUP_ID": plain}, [], 'remove: ID="%s"' % plain),
+                # A command that opens no window ends its launch too, or the busy cursor would stay.
+                ({"DESKTOP_STARTUP_ID": plain + "1"}, ["--status"], 'remove: ID="%s1"' % plain),
+                ({"DESKTOP_STARTUP_ID": hostile}, [],
+                 'remove: ID="%s"' % hostile.replace("\\", "\\\\").replace('"', '\\"')),
+                # Blanks or control characters make no token: it is left out.
+                ({"DESKTOP_STARTUP_ID": "two words"}, [], None),
+                ({"DESKTOP_STARTUP_ID": "line\nbreak"}, [], None),
+                # On X11 the Wayland token has no use.
+                ({"XDG_ACTIVATION_TOKEN": "wayland-token"}, [], None),
+            ]
+            with session.startup_messages() as startup_messages:
+                for launcher, arguments, ended in cases:
+                    with self.subTest(launcher=launcher, arguments=arguments):
+                        session.xdotool("windowminimize", main_window)
+                        wait_for(lambda: session.is_minimised(main_window), SOON, "the main window to be minimised")
+                        before = len(startup_messages())
+                        second = session.start_second_program(arguments, **launcher)
+                        self.assertIn(second.wait(SOON), (0, 1) if arguments else (0,))
+                        if not arguments:
+                            wait_for(lambda: session.xdotool("getactivewindow") == [main_window], SOON,
+                                     "the main window to be active", seen=lambda: session.xdotool("getactivewindow"))
+                        # The program has sent all it sends for the second start once it has answered it.
+                        session.wait_for_program_to_catch_up(main_window)
+                        self.assertEqual(startup_messages()[before:], [ended] if ended else [])
+            self.assertFalse(os.path.exists(ran))
+            self.assert_program_running(session)
+
 
 if __name__ == "__main__":
     if len(sys.argv) < 2 or not os.path.isfile(sys.argv[1]):

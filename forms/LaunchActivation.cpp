@@ -1,0 +1,94 @@
+#include "LaunchActivation.h"
+
+#include <QGuiApplication>
+#include <QWidget>
+#include <QWindow>
+#include <algorithm>
+#include <cstdlib>
+#include <cstring>
+#include <memory>
+#include <xcb/xcb.h>
+
+namespace nachtwerk {
+
+namespace {
+
+const char* const tokenVariable = "XDG_ACTIVATION_TOKEN";
+
+xcb_atom_t atom(xcb_connection_t* connection, const char* name) {
+    const xcb_intern_atom_cookie_t cookie =
+        xcb_intern_atom(connection, 0, static_cast<std::uint16_t>(std::strlen(name)), name);
+    const std::unique_ptr<xcb_intern_atom_reply_t, decltype(&std::free)> reply(
+        xcb_intern_atom_reply(connection, cookie, nullptr), &std::free);
+    return reply ? reply->atom : static_cast<xcb_atom_t>(XCB_ATOM_NONE);
+}
+
+// The window manager's activation as the launcher asked for it, at its time
+// (a click in the dash after one into another window is newer than that one).
+void activateAt(xcb_connection_t* connection, xcb_window_t root, xcb_window_t window, std::uint32_t time) {
+    xcb_client_message_event_t message{};
+    message.response_type = XCB_CLIENT_MESSAGE;
+    message.format = 32;
+    message.window = window;
+    message.type = atom(connection, "_NET_ACTIVE_WINDOW");
+    message.data.data32[0] = 1;  // asked by an application
+    message.data.data32[1] = time;
+    message.data.data32[2] = XCB_NONE;
+    xcb_send_event(connection, 0, root, XCB_EVENT_MASK_SUBSTRUCTURE_REDIRECT | XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY,
+                   reinterpret_cast<const char*>(&message));
+}
+
+// A startup notification message goes to the root window in pieces of 20
+// bytes, the first of its own type, the last ending with a zero byte.
+void sendStartupMessage(xcb_connection_t* connection, xcb_window_t root, const QByteArray& text) {
+    const xcb_atom_t begin = atom(connection, "_NET_STARTUP_INFO_BEGIN");
+    const xcb_atom_t more = atom(connection, "_NET_STARTUP_INFO");
+    const qsizetype length = text.size() + 1;
+    for (qsizetype sent = 0; sent < length; sent += 20) {
+        xcb_client_message_event_t message{};
+        message.response_type = XCB_CLIENT_MESSAGE;
+        message.format = 8;
+        message.window = root;
+        message.type = sent == 0 ? begin : more;
+        std::memcpy(message.data.data8, text.constData() + sent, std::min<qsizetype>(length - sent, 20));
+        xcb_send_event(connection, 0, root, XCB_EVENT_MASK_PROPERTY_CHANGE, reinterpret_cast<const char*>(&message));
+    }
+}
+
+}  // namespace
+
+LaunchActivation::LaunchActivation(const ActivationToken& token, QWidget* windowBroughtForward)
+    : token_(token), window_(windowBroughtForward) {
+    wayland_ = QGuiApplication::platformName() == QLatin1String("wayland");
+    if (!wayland_ || !window_) return;
+    // Compositors that give one token for both (mutter) may have set only the startup id.
+    const QString& given = token_.xdgActivationToken.isEmpty() ? token_.startupId : token_.xdgActivationToken;
+    if (given.isEmpty()) return;
+    waylandToken_ = given.toLatin1();
+    qputenv(tokenVariable, waylandToken_);
+}
+
+LaunchActivation::~LaunchActivation() {
+    if (wayland_) {
+        // Qt takes the token as it activates; one that is still there was not used.
+        if (!waylandToken_.isEmpty() && qgetenv(tokenVariable) == waylandToken_) qunsetenv(tokenVariable);
+        return;
+    }
+    if (token_.startupId.isEmpty()) return;
+    auto* x11 = qGuiApp->nativeInterface<QNativeInterface::QX11Application>();
+    xcb_connection_t* connection = x11 ? x11->connection() : nullptr;
+    if (!connection) return;
+    const xcb_screen_t* screen = xcb_setup_roots_iterator(xcb_get_setup(connection)).data;
+    if (!screen) return;
+    // Qt dates its own request with the last X event the program saw, which
+    // the window manager refuses when it is older than the user's last click.
+    const QWindow* handle = window_ ? window_->windowHandle() : nullptr;
+    const auto time = launchTime(token_.startupId);
+    if (time && handle && window_->isVisible()) {
+        activateAt(connection, screen->root, static_cast<xcb_window_t>(handle->winId()), *time);
+    }
+    sendStartupMessage(connection, screen->root, startupRemoveMessage(token_.startupId));
+    xcb_flush(connection);
+}
+
+}  // namespace nachtwerk
