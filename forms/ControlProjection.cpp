@@ -6,6 +6,8 @@
 #include <QString>
 #include <QWidget>
 
+#include "WindowActivation.h"
+
 namespace nachtwerk {
 
 void showVisible(QWidget& widget, bool visible) {
@@ -64,7 +66,7 @@ bool showWindowState(QWidget& window, const WindowState& state, std::uint64_t& s
     // Raising and activating leave a window the desktop minimised where it is.
     if (window.isMinimized()) window.setWindowState(window.windowState() & ~Qt::WindowMinimized);
     window.raise();
-    window.activateWindow();
+    activateNow(window);
     return true;
 }
 

@@ -9,40 +9,20 @@
 #include <memory>
 #include <xcb/xcb.h>
 
+#include "WindowActivation.h"
+#include "XcbAtom.h"
+
 namespace nachtwerk {
 
 namespace {
 
 const char* const tokenVariable = "XDG_ACTIVATION_TOKEN";
 
-xcb_atom_t atom(xcb_connection_t* connection, const char* name) {
-    const xcb_intern_atom_cookie_t cookie =
-        xcb_intern_atom(connection, 0, static_cast<std::uint16_t>(std::strlen(name)), name);
-    const std::unique_ptr<xcb_intern_atom_reply_t, decltype(&std::free)> reply(
-        xcb_intern_atom_reply(connection, cookie, nullptr), &std::free);
-    return reply ? reply->atom : static_cast<xcb_atom_t>(XCB_ATOM_NONE);
-}
-
-// The window manager's activation as the launcher asked for it, at its time
-// (a click in the dash after one into another window is newer than that one).
-void activateAt(xcb_connection_t* connection, xcb_window_t root, xcb_window_t window, std::uint32_t time) {
-    xcb_client_message_event_t message{};
-    message.response_type = XCB_CLIENT_MESSAGE;
-    message.format = 32;
-    message.window = window;
-    message.type = atom(connection, "_NET_ACTIVE_WINDOW");
-    message.data.data32[0] = 1;  // asked by an application
-    message.data.data32[1] = time;
-    message.data.data32[2] = XCB_NONE;
-    xcb_send_event(connection, 0, root, XCB_EVENT_MASK_SUBSTRUCTURE_REDIRECT | XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY,
-                   reinterpret_cast<const char*>(&message));
-}
-
 // A startup notification message goes to the root window in pieces of 20
 // bytes, the first of its own type, the last ending with a zero byte.
 void sendStartupMessage(xcb_connection_t* connection, xcb_window_t root, const QByteArray& text) {
-    const xcb_atom_t begin = atom(connection, "_NET_STARTUP_INFO_BEGIN");
-    const xcb_atom_t more = atom(connection, "_NET_STARTUP_INFO");
+    const xcb_atom_t begin = internAtom(connection, "_NET_STARTUP_INFO_BEGIN");
+    const xcb_atom_t more = internAtom(connection, "_NET_STARTUP_INFO");
     const qsizetype length = text.size() + 1;
     for (qsizetype sent = 0; sent < length; sent += 20) {
         xcb_client_message_event_t message{};
@@ -80,13 +60,8 @@ LaunchActivation::~LaunchActivation() {
     if (!connection) return;
     const xcb_screen_t* screen = xcb_setup_roots_iterator(xcb_get_setup(connection)).data;
     if (!screen) return;
-    // Qt dates its own request with the last X event the program saw, which
-    // the window manager refuses when it is older than the user's last click.
-    const QWindow* handle = window_ ? window_->windowHandle() : nullptr;
     const auto time = launchTime(token_.startupId);
-    if (time && handle && window_->isVisible()) {
-        activateAt(connection, screen->root, static_cast<xcb_window_t>(handle->winId()), *time);
-    }
+    if (time && window_) requestActivationAt(*window_, *time);
     sendStartupMessage(connection, screen->root, startupRemoveMessage(token_.startupId));
     xcb_flush(connection);
 }

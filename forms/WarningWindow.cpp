@@ -8,6 +8,7 @@
 #include "ControlProjection.h"
 #include "OpenDialogs.h"
 #include "Pictures.h"
+#include "WindowActivation.h"
 #include "WindowSystemFlush.h"
 #include "ui_EndeForm.h"
 
@@ -94,7 +95,7 @@ void WarningWindow::takeFrontBack() {
         return;
     }
     raise();
-    activateWindow();
+    activateNow(*this);
 }
 
 void WarningWindow::keyPressEvent(QKeyEvent* event) {

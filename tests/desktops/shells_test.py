@@ -108,8 +108,10 @@ class ShellsTest(unittest.TestCase):
             self.assertIn("_NET_WM_ICON(CARDINAL) = ", session.xprop(x_window, "_NET_WM_ICON"))
             self.assertIn('"nachtwerk"', session.xprop(x_window, "WM_CLASS").lower())
 
-            session.start_fullscreen_window()
-            for hide in (lambda: None, lambda: session.minimise(main_window)):
+            fullscreen = session.start_fullscreen_window()
+            # Covered by a full-screen window the user clicked into last (the shell refuses an
+            # activation it takes for older than that click), then minimised.
+            for hide in (lambda: session.click(fullscreen), lambda: session.minimise(main_window)):
                 hide()
                 wait_for(lambda: session.topmost()["pid"] != session.program.pid, SOON,
                          "the main window to be covered or minimised", seen=session.windows)
