@@ -1,6 +1,7 @@
 #include "SingleInstance.h"
 
 #include <QDBusConnectionInterface>
+#include <QDBusError>
 #include <QDBusMessage>
 #include <QList>
 #include <QVariant>
@@ -61,12 +62,15 @@ SingleInstance::Start SingleInstance::claim(const QStringList& arguments, const 
         }
         const std::int64_t left = giveUpAt - monotonicMilliseconds();
         if (left <= 0) break;
-        QDBusMessage call = QDBusMessage::createMethodCall(service,                              // service
-                                                           QString::fromLatin1(objectPath),      // path
-                                                           service,                              // interface
-                                                           QStringLiteral("Command"));           // member
-        call << arguments << workingDirectory << qlonglong(answerBy) << activation.platformData();
-        const QDBusMessage reply = bus_.call(call, QDBus::Block, int(left));
+        QDBusMessage reply = callCommand(arguments, workingDirectory, answerBy, &activation, left);
+        // A program of an earlier version, still running after an upgrade, knows the command
+        // without the launcher's token: it is asked again as it was asked then.
+        const QDBusError::ErrorType error = QDBusError(reply).type();
+        if (error == QDBusError::UnknownMethod || error == QDBusError::InvalidArgs ||
+            error == QDBusError::InvalidSignature) {
+            const std::int64_t stillLeft = giveUpAt - monotonicMilliseconds();
+            if (stillLeft > 0) reply = callCommand(arguments, workingDirectory, answerBy, nullptr, stillLeft);
+        }
         const QList<QVariant> values = reply.arguments();
         if (reply.type() == QDBusMessage::ReplyMessage && values.size() == 3) {
             answer_ = {values[0].toInt(), values[1].toString().toStdString(), values[2].toString().toStdString()};
@@ -78,6 +82,19 @@ SingleInstance::Start SingleInstance::claim(const QStringList& arguments, const 
     }
     bus_.unregisterObject(QString::fromLatin1(objectPath));
     return Start::OtherNotAnswering;
+}
+
+QDBusMessage SingleInstance::callCommand(const QStringList& arguments, const QString& workingDirectory,
+                                         std::int64_t answerBy, const ActivationToken* activation,
+                                         std::int64_t timeout) {
+    const QString service = QString::fromLatin1(serviceName);
+    QDBusMessage call = QDBusMessage::createMethodCall(service,                          // service
+                                                       QString::fromLatin1(objectPath),  // path
+                                                       service,                          // interface
+                                                       QStringLiteral("Command"));       // member
+    call << arguments << workingDirectory << qlonglong(answerBy);
+    if (activation) call << activation->platformData();
+    return bus_.call(call, QDBus::Block, int(timeout));
 }
 
 void SingleInstance::watchForDisconnection() {

@@ -2,10 +2,12 @@
 
 #include <QDBusConnection>
 #include <QDBusContext>
+#include <QDBusMessage>
 #include <QObject>
 #include <QString>
 #include <QStringList>
 #include <QTimer>
+#include <cstdint>
 #include <functional>
 #include <optional>
 
@@ -85,6 +87,10 @@ private Q_SLOTS:
 
 private:
     bool claimOn(QDBusConnection& bus);
+    // The running program's Command, with the launcher's token unless activation is null,
+    // awaited for at most timeout milliseconds.
+    QDBusMessage callCommand(const QStringList& arguments, const QString& workingDirectory, std::int64_t answerBy,
+                             const ActivationToken* activation, std::int64_t timeout);
     void watchForDisconnection();
     void followBus();
 

@@ -387,6 +387,14 @@ class DesktopSession:
                                          [dbus.UInt32(notification_id), action],
                                          dbus_interface="org.freedesktop.DBus.Mock")
 
+    def spawn(self, name, args):
+        """Another process on the session's display and buses, its output in NAME.log."""
+        return self._spawn(name, args, self.program_environment())
+
+    def log_lines(self, name):
+        with open(os.path.join(self.folder, name + ".log"), errors="replace") as file:
+            return file.read().splitlines()
+
     def program_output(self):
         with open(self.program_log, errors="replace") as file:
             return file.read()

@@ -6,6 +6,7 @@ request may arrive that the user or the caller was told would not come.
 
 Usage: every_way_in_test.py PROGRAM [unittest arguments, e.g. EveryWayInTest.test_re_arm_during_the_warning]
 """
+import os
 import sys
 import time
 import unittest
@@ -16,6 +17,8 @@ PROGRAM = None
 MAIN_WINDOW = "Nachtwerk 3.0"
 WARNING_WINDOW = "EndeForm"
 MESSAGE_BOX = "Nachtwerk"
+# The running program as its earlier version, which knows Command without the launcher's token.
+EARLIER_VERSION = os.path.join(os.path.dirname(os.path.abspath(__file__)), "earlier_version.py")
 # The name the running program owns on the session bus.
 PROGRAM_NAME = "org.nachtwerk.nachtwerk"
 # For what a loaded machine does in a moment.
@@ -113,6 +116,16 @@ class EveryWayInTest(unittest.TestCase):
             session.wait_for_window(MAIN_WINDOW)
             self.assert_command(session, ["--status"], 1)
             self.assertEqual(session.power_requests(), [])
+
+    def test_a_running_program_of_the_earlier_version_is_handed_the_command_as_it_knows_it(self):
+        # As after an upgrade while the program ran: its Command takes no launcher's token.
+        with DesktopSession(PROGRAM, "earlier-version") as session:
+            earlier = session.spawn("earlier-version", [sys.executable, EARLIER_VERSION])
+            wait_for(lambda: session.session_bus.name_has_owner(PROGRAM_NAME), SOON, "the earlier version's name")
+            self.assert_command(session, ["--status"], 0, stdout="Restzeit: 7 Minuten\n")
+            self.assert_command(session, [], 0, stdout="Restzeit: 7 Minuten\n")
+            self.assertIsNone(earlier.poll())
+            self.assertEqual(session.log_lines("earlier-version")[1:], ["['--status']", "[]"])
 
     def test_a_stopped_program_is_told_as_not_answering_and_its_late_commands_are_dropped(self):
         with DesktopSession(PROGRAM, "stopped-program") as session:
