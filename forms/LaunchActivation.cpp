@@ -2,14 +2,12 @@
 
 #include <QGuiApplication>
 #include <QWidget>
-#include <QWindow>
 #include <algorithm>
 #include <cstdlib>
 #include <cstring>
 #include <memory>
 #include <xcb/xcb.h>
 
-#include "WindowActivation.h"
 #include "XcbAtom.h"
 
 namespace nachtwerk {
@@ -60,8 +58,6 @@ LaunchActivation::~LaunchActivation() {
     if (!connection) return;
     const xcb_screen_t* screen = xcb_setup_roots_iterator(xcb_get_setup(connection)).data;
     if (!screen) return;
-    const auto time = launchTime(token_.startupId);
-    if (time && window_) requestActivationAt(*window_, *time);
     sendStartupMessage(connection, screen->root, startupRemoveMessage(token_.startupId));
     xcb_flush(connection);
 }

@@ -10,10 +10,10 @@ namespace nachtwerk {
 // window it brings forward (if any) comes with what the session gave that
 // start. On Wayland, Qt's activation takes the token from
 // XDG_ACTIVATION_TOKEN, so it is set for the time of the activation and an
-// unused one taken back. Under X11 the window is asked for once more at the
-// launcher's time, and in the end the launch is ended (its startup
-// notification removed), whatever the command, so that the launcher's busy
-// cursor stops.
+// unused one taken back. Under X11 the window's own activation (at the X
+// server's current time) needs nothing of the launcher; in the end the launch
+// is ended (its startup notification removed), whatever the command, so that
+// the launcher's busy cursor stops.
 class LaunchActivation {
 public:
     LaunchActivation(const ActivationToken& token, QWidget* windowBroughtForward);

@@ -3,6 +3,7 @@
 #include <QGuiApplication>
 #include <QWidget>
 #include <QWindow>
+#include <cstdint>
 #include <cstdlib>
 #include <memory>
 
@@ -46,8 +47,8 @@ std::uint32_t serverTime() {
     return time;
 }
 
-}  // namespace
-
+// Asks the window manager for a shown window's activation dated with that X
+// server time.
 void requestActivationAt(const QWidget& window, std::uint32_t time) {
     // A window not mapped yet is activated by Qt as it comes; the window
     // manager ignores the request for it. Exposure tells nothing here: Qt
@@ -71,6 +72,8 @@ void requestActivationAt(const QWidget& window, std::uint32_t time) {
                    reinterpret_cast<const char*>(&message));
     xcb_flush(connection);
 }
+
+}  // namespace
 
 void activateNow(QWidget& window) {
     window.activateWindow();

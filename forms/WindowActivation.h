@@ -1,7 +1,5 @@
 #pragma once
 
-#include <cstdint>
-
 class QWidget;
 
 namespace nachtwerk {
@@ -13,9 +11,5 @@ namespace nachtwerk {
 // saw, which may be older: after Qt's own request, the window is asked for
 // once more at the X server's current time.
 void activateNow(QWidget& window);
-
-// Under X11, asks the window manager for a shown window's activation dated
-// with that X server time (a launcher's, say); elsewhere does nothing.
-void requestActivationAt(const QWidget& window, std::uint32_t time);
 
 }  // namespace nachtwerk

@@ -42,21 +42,6 @@ ActivationToken ActivationToken::fromPlatformData(const QVariantMap& data) {
     return {text(activationTokenKey), text(startupIdKey)};
 }
 
-std::optional<std::uint32_t> launchTime(const QString& startupId) {
-    const QLatin1String marker("_TIME");
-    const qsizetype at = startupId.lastIndexOf(marker);
-    if (at < 0) return std::nullopt;
-    const QString digits = startupId.mid(at + marker.size());
-    if (digits.isEmpty() || digits.size() > 10) return std::nullopt;
-    for (const QChar c : digits) {
-        if (c < u'0' || c > u'9') return std::nullopt;
-    }
-    const qulonglong time = digits.toULongLong();
-    // Time 0 is X11's "current time", which says nothing of the launch.
-    if (time == 0 || time > 0xffffffffULL) return std::nullopt;
-    return static_cast<std::uint32_t>(time);
-}
-
 QByteArray startupRemoveMessage(const QString& startupId) {
     QByteArray quoted;
     for (const char c : startupId.toLatin1()) {

@@ -3,8 +3,6 @@
 #include <QByteArray>
 #include <QString>
 #include <QVariantMap>
-#include <cstdint>
-#include <optional>
 
 namespace nachtwerk {
 
@@ -29,8 +27,6 @@ struct ActivationToken {
     static ActivationToken fromPlatformData(const QVariantMap& data);
 };
 
-// The launcher's X server time in a startup id's "_TIME<n>" ending, if it has one.
-std::optional<std::uint32_t> launchTime(const QString& startupId);
 // The startup notification's message that ends the launch, the id quoted.
 QByteArray startupRemoveMessage(const QString& startupId);
 
