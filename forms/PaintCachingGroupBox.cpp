@@ -18,7 +18,7 @@ bool samePicture(const QStyleOptionGroupBox& a, const QStyleOptionGroupBox& b) {
 
 }  // namespace
 
-void PaintCachingGroupBox::paintEvent(QPaintEvent* event) {
+const QPixmap& PaintCachingGroupBox::picture() {
     QStyleOptionGroupBox option;
     initStyleOption(&option);
     const qreal ratio = devicePixelRatioF();
@@ -37,10 +37,26 @@ void PaintCachingGroupBox::paintEvent(QPaintEvent* event) {
         paintedWith_ = option;
         paintedFont_ = font();
     }
-    QPainter painter(this);
-    for (const QRect& area : event->region()) {
-        painter.drawPixmap(area, painted_, QRectF(QPointF(area.topLeft()) * ratio, QSizeF(area.size()) * ratio));
+    return painted_;
+}
+
+void PaintCachingGroupBox::copyPicture(QPainter& painter, const QRegion& boxArea, QPoint boxToPainter) {
+    const QPixmap& kept = picture();
+    const qreal ratio = kept.devicePixelRatio();
+    for (const QRect& area : boxArea) {
+        painter.drawPixmap(area.translated(boxToPainter), kept,
+                           QRectF(QPointF(area.topLeft()) * ratio, QSizeF(area.size()) * ratio));
     }
+}
+
+void PaintCachingGroupBox::paintEvent(QPaintEvent* event) {
+    QPainter painter(this);
+    copyPicture(painter, event->region(), QPoint());
+}
+
+void PaintCachingGroupBox::paintUnder(const QWidget& child, QPainter& painter, const QRegion& childArea) {
+    const QPoint childInBox = child.mapTo(this, QPoint());
+    copyPicture(painter, childArea.translated(childInBox) & rect(), -childInBox);
 }
 
 }  // namespace nachtwerk

@@ -5,6 +5,7 @@
 #include <QLabel>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScreen>
 #include <QStyle>
 #include <QStyleOptionButton>
 #include <QTest>
@@ -149,7 +150,7 @@ void MainWindowTest::labelsTakeTheSizeOfTheirText() {
     WindowsFixture fixture;
     fixture.run([&] { fixture.main().TimerTimer(); });  // the clock fills the date and time
     Ui::MainForm& ui = fixture.mainWindow().ui();
-    for (const QLabel* label : {ui.Label1, ui.Label2, ui.Label3, ui.Label4, ui.Label5, ui.Label6}) {
+    for (const QLabel* label : std::initializer_list<const QLabel*>{ui.Label1, ui.Label2, ui.Label3, ui.Label4, ui.Label5, ui.Label6}) {
         QCOMPARE(label->size(), label->sizeHint());
     }
 }
@@ -409,6 +410,8 @@ void MainWindowTest::aClockTickRepaintsTheClockOnlyAndAHiddenWindowNothing() {
     fixture.windows->sync();
     QTest::qWait(200);
     PaintCounter clock(*ui.Label1);
+    PaintCounter clockBox(*ui.GroupBox1);
+    PaintCounter wholeWindow(window);
     PaintCounter moment(*ui.grZeit);
     PaintCounter date(*ui.Label2);
 
@@ -416,8 +419,17 @@ void MainWindowTest::aClockTickRepaintsTheClockOnlyAndAHiddenWindowNothing() {
     fixture.windows->sync();
     QTRY_COMPARE(clock.paints, 1);
     QTest::qWait(200);
+    // The label paints the group box's picture beneath it itself.
+    QCOMPARE(clockBox.paints, 0);
+    QCOMPARE(wholeWindow.paints, 0);
     QCOMPARE(moment.paints, 0);
     QCOMPARE(date.paints, 0);
+    // On the screen, just as if the whole window had been painted again.
+    const QImage afterTick = window.screen()->grabWindow(window.winId()).toImage();
+    ui.Label1->setAttribute(Qt::WA_OpaquePaintEvent, false);
+    window.repaint();
+    QCOMPARE(window.screen()->grabWindow(window.winId()).toImage(), afterTick);
+    ui.Label1->setAttribute(Qt::WA_OpaquePaintEvent, true);
 
     fixture.run([&] { fixture.main().window.visible = false; });
     QVERIFY(window.isHidden());
