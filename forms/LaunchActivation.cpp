@@ -3,12 +3,10 @@
 #include <QGuiApplication>
 #include <QWidget>
 #include <algorithm>
-#include <cstdlib>
 #include <cstring>
-#include <memory>
 #include <xcb/xcb.h>
 
-#include "XcbAtom.h"
+#include "XcbConnection.h"
 
 namespace nachtwerk {
 
@@ -53,12 +51,11 @@ LaunchActivation::~LaunchActivation() {
         return;
     }
     if (token_.startupId.isEmpty()) return;
-    auto* x11 = qGuiApp->nativeInterface<QNativeInterface::QX11Application>();
-    xcb_connection_t* connection = x11 ? x11->connection() : nullptr;
+    xcb_connection_t* connection = qtXcbConnection();
     if (!connection) return;
-    const xcb_screen_t* screen = xcb_setup_roots_iterator(xcb_get_setup(connection)).data;
-    if (!screen) return;
-    sendStartupMessage(connection, screen->root, startupRemoveMessage(token_.startupId));
+    const xcb_window_t root = rootWindow(connection);
+    if (root == XCB_WINDOW_NONE) return;
+    sendStartupMessage(connection, root, startupRemoveMessage(token_.startupId));
     xcb_flush(connection);
 }
 

@@ -16,8 +16,6 @@ struct ActivationToken {
     QString xdgActivationToken;
     QString startupId;
 
-    bool empty() const { return xdgActivationToken.isEmpty() && startupId.isEmpty(); }
-
     // XDG_ACTIVATION_TOKEN and DESKTOP_STARTUP_ID; read before Qt's platform
     // takes the startup id for itself.
     static ActivationToken fromEnvironment();
